@@ -53,6 +53,7 @@ TEST(InspectTool, RawTraces) {
             "points 100,0 90,10 80,20 70,10 60,0\n"
             "special sp6@2\n"
             "crossings 0 -1\n"
+            "hook 0\n"
             // 20 times 1/q, q a quarter of four float lengths of sqrt(200).
             "direction -1.41421366 1.41421366 0 -0.707106829 -0.707106829 0 -0.707106829 -0.707106829 0 0 0 0\n"
             // 41 times the float 1/41 is just under 1.
@@ -63,14 +64,24 @@ TEST(InspectTool, RawTraces) {
             "points 100,50 90,50 80,50 70,50 60,50 50,50 40,50 30,50 20,50\n"
             "special\n"
             "crossings 0 0\n"
+            "hook 0\n"
             "direction -1.5 0 0 -1 0 0 -1 0 0 -0.5 0 0\n"
             "features 4.39444923 1 1 1 -1 1 1 0 0 0 0 1 0 0 0 0\n"
             "trace 3\n"
             "points 5,6\n"
             "special\n"
             "crossings 0 0\n"
+            "hook 0\n"
             "direction 0 0 0 0 0 0 0 0 0 0 0 0\n"
             "features 0 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0\n");
+}
+
+TEST(InspectTool, RawReportsTheLeadingHook) {
+  // Out to the right, back across the start's vertical line above the start,
+  // then on to the left: the intake would remove the hook.
+  const ToolRun run = Inspect("--raw", "0 100 100,50 110,45 112,40 105,36 95,35 80,36 60,40\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("special sp1@2 sp3@4\ncrossings 0 1\nhook 1\n"), std::string::npos) << run.out;
 }
 
 TEST(InspectTool, Marks) {
