@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t f = 0; f < sirwand::CCharTable::kWideFloats; ++f) sink = sink + sample[f];
       }
     }
+    // The scratch objects are aimed at the same samples.
+    for (int32_t i : {0, count - 1}) {
+      if (const sirwand::CDiacretic* mark = table.GetDiacriticSample(key, i)) sink = sink + mark->Features[15];
+      if (const sirwand::CStroke* trace = table.GetStrokeSample(key, i, 0)) sink = sink + trace->Features[15];
+    }
   }
   return 0;
 }

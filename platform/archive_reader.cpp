@@ -1,8 +1,8 @@
 #include "platform/archive_reader.h"
 
-#include <iconv.h>
-
 #include <optional>
+
+#include "platform/system_code_page.h"
 
 namespace sirwand::platform {
 namespace {
@@ -14,28 +14,6 @@ constexpr uint16_t kBigObjectTag = 0x7FFF;
 constexpr uint32_t kBigClassTag = 0x80000000u;
 // The numbering must stay below the big class tag.
 constexpr uint32_t kMaxIndex = 0x7FFFFFFEu;
-
-// 8-bit strings are in the system's ANSI code page, which on an Arabic
-// handheld is 1256, converted by the system (not by the engine's own table).
-std::optional<std::u16string> AnsiToUtf16(const uint8_t* bytes, size_t size) {
-  if (size == 0) return std::u16string();
-  iconv_t cd = iconv_open("UTF-16LE", "CP1256");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string in(reinterpret_cast<const char*>(bytes), size);
-  std::string out(size * 4, '\0');
-  char* inPtr = in.data();
-  size_t inLeft = in.size();
-  char* outPtr = out.data();
-  size_t outLeft = out.size();
-  const size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (result == static_cast<size_t>(-1)) return std::nullopt;
-  const size_t units = (out.size() - outLeft) / 2;
-  std::u16string text(units, u'\0');
-  for (size_t i = 0; i < units; ++i)
-    text[i] = static_cast<char16_t>(static_cast<uint8_t>(out[2 * i]) | (static_cast<uint8_t>(out[2 * i + 1]) << 8));
-  return text;
-}
 
 }  // namespace
 
@@ -135,7 +113,10 @@ bool ArchiveReader::ReadString(std::u16string& value) {
     for (uint32_t i = 0; i < length; ++i) value[i] = static_cast<char16_t>(at[2 * i] | (at[2 * i + 1] << 8));
     return true;
   }
-  std::optional<std::u16string> text = AnsiToUtf16(at, size);
+  // 8-bit strings are in the system's ANSI code page, converted by the
+  // system rather than by the engine's own table.
+  std::optional<std::u16string> text =
+      SystemCodePageToUtf16(kAnsiCodePage, std::string_view(reinterpret_cast<const char*>(at), size));
   if (!text) return Fail("an 8-bit string does not convert");
   value = std::move(*text);
   return true;

@@ -26,6 +26,9 @@ std::string At(size_t offset, const std::string& what) { return "offset " + std:
 }  // namespace
 
 void CCharTable::Clear() {
+  // The scratch objects must not keep looking at samples about to go.
+  ScratchStroke.UseOwnFeatures();
+  ScratchMark.UseOwnFeatures();
   Index.Clear();
   Samples.clear();
   cursor_.Reset({});
@@ -120,6 +123,20 @@ float* CCharTable::GetSampleFeatures(std::u16string_view key, int32_t i, size_t 
   // A record written at the narrow stride cannot serve wide samples to its end.
   if (offset + floatsPerSample > record->FloatCount) return nullptr;
   return Samples.data() + record->FirstFloat + offset;
+}
+
+CDiacretic* CCharTable::GetDiacriticSample(std::u16string_view key, int32_t i) {
+  float* features = GetSampleFeatures(key, i, kWideFloats);
+  if (!features) return nullptr;
+  ScratchMark.AimFeatures(features);
+  return &ScratchMark;
+}
+
+CStroke* CCharTable::GetStrokeSample(std::u16string_view key, int32_t i, int wide) {
+  float* features = GetSampleFeatures(key, i, wide ? kWideFloats : kNarrowFloats);
+  if (!features) return nullptr;
+  ScratchStroke.AimFeatures(features);
+  return &ScratchStroke;
 }
 
 }  // namespace sirwand

@@ -24,9 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/diacretic.h"
 #include "engine/core/key_cursor.h"
 #include "engine/core/model_file_status.h"
 #include "engine/core/ordered_string_map.h"
+#include "engine/core/stroke.h"
 
 namespace sirwand {
 
@@ -64,6 +66,13 @@ class CCharTable {
   // from the pointer; it stays valid until the table is loaded again.
   float* GetSampleFeatures(std::u16string_view key, int32_t i, size_t floatsPerSample);
 
+  // The table's scratch mark (trace) with its Features aimed at sample i of
+  // the key, 16 floats apart (for a trace: 16 when wide is non-zero, else
+  // 12), or null as for GetSampleFeatures. Every call aims the same scratch
+  // object anew, so a result stays valid until the next call.
+  CDiacretic* GetDiacriticSample(std::u16string_view key, int32_t i);
+  CStroke* GetStrokeSample(std::u16string_view key, int32_t i, int wide);
+
   // The number of floats that the key's record holds for its samples (0 for
   // an absent key): a well-formed record holds count x F.
   size_t GetRecordFloatCount(std::u16string_view key) const;
@@ -83,6 +92,8 @@ class CCharTable {
   // by padding so that 16 floats can be read from any sample.
   std::vector<float> Samples;
   KeyCursor cursor_;
+  CStroke ScratchStroke;
+  CDiacretic ScratchMark;
 };
 
 }  // namespace sirwand

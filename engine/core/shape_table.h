@@ -20,6 +20,8 @@
 
 namespace sirwand {
 
+class CStroke;
+
 class CShapeTable {
  public:
   CShapeTable() = default;
@@ -50,6 +52,21 @@ class CShapeTable {
 
   // Every name but "ALEF_E" is matched on its kinds alone.
   static bool IsLooseName(std::u16string_view name);
+
+  // The names, in walk order, of which some prototype begins (MatchStart) or
+  // ends (MatchEnd) the trace's special points, each appended once with the
+  // trace's StartPartEnd (EndPartStart) of its first matching prototype.
+  // MatchStart passes over "SEEN_S" and "SAD_S", MatchEnd over "SEEN_E",
+  // "SAD_E" and "TAH_E".
+  void MatchStart(CStroke& trace, std::vector<std::u16string>& names, std::vector<int32_t>& indices) const;
+  void MatchEnd(CStroke& trace, std::vector<std::u16string>& names, std::vector<int32_t>& indices) const;
+  // The names, in walk order, with a prototype equal to the given one
+  // (loose as IsLooseName says); "HAH_I" prototypes ending in "sp1" are
+  // passed over.
+  void MatchIsolated(const CFeatureVector& prototype, std::vector<std::u16string>& names) const;
+  // The same for one name.
+  void MatchIsolatedName(std::u16string_view name, const CFeatureVector& prototype,
+                         std::vector<std::u16string>& names) const;
 
   // Deletes every shape with its prototypes and forgets every name.
   void RemoveAll();

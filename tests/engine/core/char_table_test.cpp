@@ -94,6 +94,37 @@ TEST(CharTable, ServesSamplesInPlaceAtEitherStride) {
   EXPECT_NE(segments.GetSampleFeatures(u"EIN_HEH_E", 0, 16), nullptr);
 }
 
+TEST(CharTable, ScratchObjectsAreAimedAnewByEachCall) {
+  SampleTableWriter writer(16);
+  ASSERT_TRUE(writer.AddRecord(u"-", {Sample(0.0f), Sample(100.0f)}));
+  CCharTable table;
+  ASSERT_TRUE(table.LoadImage(writer.Bytes()).Ok());
+
+  CStroke* first = table.GetStrokeSample(u"-", 0, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Features[0], 0.0f);
+  EXPECT_NE(first->Features, first->OwnFeatures.data());
+  CStroke* second = table.GetStrokeSample(u"-", 1, 1);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(first->Features[0], 100.0f);
+  EXPECT_EQ(first->Features, table.GetSampleFeatures(u"-", 1, 16));
+  // The narrow stride reads the same bytes 12 floats apart.
+  EXPECT_EQ(table.GetStrokeSample(u"-", 1, 0)->Features[0], 12.0f);
+  EXPECT_EQ(table.GetStrokeSample(u"-", 2, 1), nullptr);
+
+  CDiacretic* mark = table.GetDiacriticSample(u"-", 1);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(table.GetDiacriticSample(u"-", 0), mark);
+  EXPECT_EQ(mark->Features[15], 15.0f);
+  EXPECT_EQ(table.GetDiacriticSample(u"-", 2), nullptr);
+  EXPECT_EQ(table.GetDiacriticSample(u".", 0), nullptr);
+
+  // Loading again sends the scratch objects back to their own buffers.
+  table.LoadImage({});
+  EXPECT_EQ(mark->Features, mark->OwnFeatures.data());
+  EXPECT_EQ(first->Features, first->OwnFeatures.data());
+}
+
 TEST(CharTable, ARepeatedKeyKeepsItsPlaceWithTheLaterSamples) {
   SampleTableWriter writer(16);
   ASSERT_TRUE(writer.AddRecord(u"-", {Sample(1.0f)}));
