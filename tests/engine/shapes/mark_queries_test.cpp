@@ -5,6 +5,8 @@
 
 #include "engine/core/diacretic.h"
 #include "engine/core/stroke.h"
+#include "engine/core/word_recognizer.h"
+#include "tests/engine/shapes/recognizer_on_trace.h"
 #include "tests/support/mark_builder.h"
 #include "tests/support/trace_builder.h"
 
@@ -12,6 +14,7 @@ namespace sirwand {
 namespace {
 
 using testkit::MakeStraightMark;
+using testkit::RecognizerOnTrace;
 
 // Marks of 4 x 0 pixels whose x centres are at the given values.
 MarkList MarksCentredAt(const std::vector<int>& centres) {
@@ -50,7 +53,7 @@ TEST(MarkQueriesTest, DotOverLeavesTheMarkFree) {
   EXPECT_TRUE(trace->HasDotOver(marks, 45));
   EXPECT_EQ(marks[0]->Used, 0);
   EXPECT_FALSE(trace->HasDotOver(marks, 30));
-  marks[0]->Symbol = u"-";
+  marks[0]->Symbol = std::u16string(u"-");
   EXPECT_FALSE(trace->HasDotOver(marks, 45));
 }
 
@@ -66,6 +69,18 @@ TEST(MarkQueriesTest, AboveTheTraceWhereItReachesTheMarkCentre) {
   EXPECT_FALSE(trace->IsDiacriticAboveTrace(0, 0, above.get()));
   EXPECT_TRUE(trace->IsDiacriticAbove(73, above.get()));
   EXPECT_FALSE(trace->IsDiacriticAbove(72, above.get()));
+}
+
+TEST(MarkQueriesTest, FreeMarkInRangeDefaultsToTheTraceExtent) {
+  RecognizerOnTrace r({{100, 50}, {20, 50}});
+  r.AddMark(MakeStraightMark(108, 10, 4, 0, u"."));  // centre 110: outside
+  EXPECT_FALSE(r.recognizer.HasFreeMarkInRange(-1, -1));
+  r.AddMark(MakeStraightMark(18, 10, 4, 0, u"."));  // centre 20: on the edge
+  EXPECT_TRUE(r.recognizer.HasFreeMarkInRange(-1, -1));
+  r.recognizer.Marks[1]->Used = 1;
+  EXPECT_FALSE(r.recognizer.HasFreeMarkInRange(-1, -1));
+  EXPECT_TRUE(r.recognizer.HasFreeMarkInRange(120, 100));
+  EXPECT_EQ(r.recognizer.Marks[0]->Used, 0);
 }
 
 }  // namespace
