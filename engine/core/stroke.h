@@ -13,6 +13,8 @@
 //   stroke_angles.cpp          angles and turn sums
 //   stroke_cleanup.cpp         the clean-ups run at intake
 //   stroke_mark_zone.cpp       the zone above or below the trace that marks fall in
+//   stroke_end_zone.cpp        the zone over the end shape that the intake asks about
+//   stroke_leading_hook.cpp    the intake's leading-hook test
 // and, with the letter-shape detection in engine/shapes:
 //   stroke_edges.cpp           edge shapes added to the lists
 //   stroke_loop_eval.cpp       one loop measured, accepted or rejected, scored
@@ -26,6 +28,11 @@
 //   stroke_letter_span.cpp     whether a span forms a letter body of its own
 //   stroke_letter_tests.cpp    the letter and digit modes' box and motion tests
 //   stroke_turning_tests.cpp   their turning and loop tests
+//   mark_queries.cpp           free marks over a range, marks above the trace
+//   shape_boundaries.cpp       where shapes begin, anchor points, shape names
+//   shape_joins.cpp            whether neighbouring shapes are one letter
+//   reading_replacement.cpp    a shape's readings replaced
+//   isolated_feh.cpp           the isolated heh-or-feh test
 //
 // Index conventions: P[i] is point i, n the point count; step i runs from
 // P[i - 1] to P[i] (1 <= i <= n - 1); ranges are inclusive; where an

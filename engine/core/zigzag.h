@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/stroke.h"
 #include "engine/core/point.h"
 #include "engine/core/shape_base.h"
+#include "engine/core/stroke.h"
 
 namespace sirwand {
 
 class CDiacretic;
-class CStroke;
 
 // A rightward run of the pen, read as a hah-family letter or a dotted tooth.
 // One made with start and end -1 serves as a scratch object.

@@ -27,6 +27,16 @@ bool IsOneOf(const std::u16string& name, std::initializer_list<const char16_t*> 
   return false;
 }
 
+// The last special point but one, when the trace's last two special points
+// are of these kinds in this order; null otherwise.
+const CSpecialPoint* EndingPair(const CStroke& stroke, const char16_t* before, const char16_t* last) {
+  const size_t count = stroke.SpecialPoints.size();
+  if (count < 2) return nullptr;
+  const CSpecialPoint& r = stroke.SpecialPoints[count - 2];
+  if (!r.IsKind(before) || !stroke.SpecialPoints[count - 1].IsKind(last)) return nullptr;
+  return &r;
+}
+
 }  // namespace
 
 void CWordRecognizer::FindEndShape(int* decided) {
@@ -154,12 +164,9 @@ int CWordRecognizer::IndexOfEarliestEnd() const {
 
 bool CWordRecognizer::IsEinHookEnd() const {
   const CStroke* stroke = CurrentStroke;
-  const size_t count = stroke->SpecialPoints.size();
-  if (count < 2) return false;
-  const CSpecialPoint& q = stroke->SpecialPoints[count - 1];
-  const CSpecialPoint& r = stroke->SpecialPoints[count - 2];
-  if (!q.IsKind(u"sp0") || !r.IsKind(u"sp5")) return false;
-  const float d = stroke->MaxAbsDeviationAt(r.Index, stroke->PointCount() - 1, nullptr);
+  const CSpecialPoint* r = EndingPair(*stroke, u"sp5", u"sp0");
+  if (r == nullptr) return false;
+  const float d = stroke->MaxAbsDeviationAt(r->Index, stroke->PointCount() - 1, nullptr);
   return std::fabs(InDouble(d)) > 0.15;
 }
 
@@ -196,24 +203,19 @@ bool CWordRecognizer::IsSp4EndOutsideTurn() const {
 
 bool CWordRecognizer::IsSp5Sp1EndTurn() const {
   const CStroke* stroke = CurrentStroke;
-  const size_t count = stroke->SpecialPoints.size();
-  if (count < 2) return false;
-  const CSpecialPoint& q = stroke->SpecialPoints[count - 1];
-  const CSpecialPoint& r = stroke->SpecialPoints[count - 2];
-  if (!r.IsKind(u"sp5") || !q.IsKind(u"sp1")) return false;
-  const float a = TurnAt(*stroke, r);
+  const CSpecialPoint* r = EndingPair(*stroke, u"sp5", u"sp1");
+  if (r == nullptr) return false;
+  const float a = TurnAt(*stroke, *r);
   return a > kPi && a < kTwoPi;
 }
 
 bool CWordRecognizer::IsShortSp5Sp0End() const {
   const CStroke* stroke = CurrentStroke;
-  const size_t count = stroke->SpecialPoints.size();
-  if (count < 2) return false;
-  const CSpecialPoint& q = stroke->SpecialPoints[count - 1];
-  const CSpecialPoint& r = stroke->SpecialPoints[count - 2];
-  if (!r.IsKind(u"sp5") || !q.IsKind(u"sp0")) return false;
+  const CSpecialPoint* r = EndingPair(*stroke, u"sp5", u"sp0");
+  if (r == nullptr) return false;
+  const CSpecialPoint& q = stroke->SpecialPoints.back();
   const CPoint end = stroke->At(stroke->PointCount() - 1);
-  return CStroke::Distance(r.Point.x, r.Point.y, q.Point.x, q.Point.y) <
+  return CStroke::Distance(r->Point.x, r->Point.y, q.Point.x, q.Point.y) <
          CStroke::Distance(q.Point.x, q.Point.y, end.x, end.y);
 }
 
