@@ -44,4 +44,27 @@ inline std::vector<CPoint> ThinClockwiseLoop() {
   return {{0, -40}, {0, 16}, {-30, 16}, {-60, 14}, {-27, 8}, {20, 6}, {60, 6}};
 }
 
+// A heh: the pen comes down from a top at point 1 to a bottom at point 4
+// (bulging up and left of the way down), rises to the right to point 6 and
+// turns left again. With `dip` it dips at point 7 before a last top at 8;
+// without, it climbs straight from the heh's end to a top at point 7.
+inline std::vector<CPoint> Heh(bool dip) {
+  std::vector<CPoint> points = {{110, 50}, {100, 30}, {95, 32}, {88, 40},
+                                {80, 55},  {86, 44},  {92, 33}};
+  if (dip) points.push_back({86, 36});
+  points.insert(points.end(), {{80, 28}, {70, 35}, {50, 40}});
+  return points;
+}
+
+// A single tooth: level, up to a tip at point 2, down and level again.
+inline std::vector<CPoint> Tooth() { return {{100, 50}, {80, 50}, {75, 40}, {70, 50}, {50, 50}}; }
+
+// A tooth (tip at point 4, depth 10 either side) whose way up bulges
+// outward from the base (100, 50) and inward from the half-depth foot
+// (100, 45); its way down is straight. A counter-clockwise loop right of it
+// makes it part of a lam.
+inline std::vector<CPoint> ToothBesideLoop() {
+  return {{120, 60}, {100, 50}, {100, 45}, {94, 43}, {90, 40}, {86, 50}, {76, 60}};
+}
+
 }  // namespace sirwand::fixtures
