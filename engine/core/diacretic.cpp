@@ -24,12 +24,7 @@ void CDiacretic::Reset() {
 
 void CDiacretic::ComputeFeatures() {
   const TraceBox box = MeasureBox(Points);
-  MinY = box.MinY;
-  MaxY = box.MaxY;
-  MaxX = box.MaxX;
-  MinX = box.MinX;
-  BoxWidth = BoxExtent(MinX, MaxX);
-  BoxHeight = BoxExtent(MinY, MaxY);
+  StoreBox(*this, box);
   WriteBoxFeatures(Points, box, Features);
   WriteDirectionHistogram(Points, Features);
 }

@@ -76,9 +76,10 @@ void CStroke::TrimStartBacktrack() {
   // Visit k is point k + 1.
   const int i = 1 + WalkOutAndBack(n - 1, [this](int k) { return PointDistance(0, k + 1); }, &peak, &fell);
   ++peak;
-  // A trace that only ever moves away from its start has no way back: taking
-  // its last point as the return point would cut a straight stroke that ends
-  // with a long step down to its last point.
+  // A trace that only ever moves away from its start has no way back and so
+  // no backtrack. (Taking its last point as the end of a way back would cut a
+  // fairly straight stroke written leftward or upward whose last step is two
+  // thirds of its length down to that last point.)
   if (!fell) return;
   const int r = i - 1;
   const CPoint& p0 = At(0);
@@ -105,7 +106,10 @@ void CStroke::TrimEndBacktrack() {
       WalkOutAndBack(n - 1, [this, last](int k) { return PointDistance(last, last - 1 - k); }, &peak, &fell);
   peak = last - 1 - peak;
   const int j = last - 1 - visited;
-  if (!fell) return;  // no way back, as at the start
+  // No way back, no backtrack, as at the start. (Here, without the angle
+  // test, any fairly straight stroke whose first step is two thirds of its
+  // length would otherwise shrink to its first point.)
+  if (!fell) return;
   const float m = std::min(DistanceToStep(*this, j + 1, last), DistanceToStep(*this, j + 2, last));
   if (IsBacktrack(PointDistance(last, peak), m, MaxAbsDeviationAt(j + 1, peak, nullptr),
                   MaxAbsDeviationAt(peak, last, nullptr))) {

@@ -20,12 +20,7 @@ void CStroke::ComputeFeatures() {
 
 void CStroke::ComputeBoxFeatures() {
   const TraceBox box = MeasureBox(Points);
-  MinY = box.MinY;
-  MaxY = box.MaxY;
-  MaxX = box.MaxX;
-  MinX = box.MinX;
-  BoxWidth = BoxExtent(MinX, MaxX);
-  BoxHeight = BoxExtent(MinY, MaxY);
+  StoreBox(*this, box);
   WriteBoxFeatures(Points, box, Features);
 }
 

@@ -24,6 +24,18 @@ TraceBox MeasureBox(const std::vector<CPoint>& points);
 // Width or height of a box side as a float (largest minus smallest, not plus one).
 float BoxExtent(int32_t low, int32_t high);
 
+// Stores a box in the fields that traces and marks share: MinX, MaxX, MinY,
+// MaxY, BoxWidth and BoxHeight.
+template <class Owner>
+void StoreBox(Owner& owner, const TraceBox& box) {
+  owner.MinY = box.MinY;
+  owner.MaxY = box.MaxY;
+  owner.MaxX = box.MaxX;
+  owner.MinX = box.MinX;
+  owner.BoxWidth = BoxExtent(box.MinX, box.MaxX);
+  owner.BoxHeight = BoxExtent(box.MinY, box.MaxY);
+}
+
 // Features 0..6 from the box and the first and last points, in float with the
 // reciprocals 1/W and 1/H taken first (W and H are the box sides plus one):
 // 0 log(W / H) (quotient in float, logarithm in double); 1..6 a coordinate

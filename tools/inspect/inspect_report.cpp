@@ -27,7 +27,7 @@ void AppendPoints(std::string& out, const std::vector<CPoint>& points) {
   out += '\n';
 }
 
-std::string Utf8(const std::u16string& text) {
+std::string KindText(const std::u16string& text) {
   // Kinds are ASCII ("sp0".."sp7").
   std::string out;
   for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
@@ -48,7 +48,7 @@ std::string ReportRawTraces(const std::vector<InkFileTrace>& traces) {
     trace->FindSpecialPoints();
     out += "special";
     for (const CSpecialPoint& sp : trace->SpecialPoints) {
-      out += " " + Utf8(sp.Kind) + "@" + std::to_string(sp.Index);
+      out += " " + KindText(sp.Kind) + "@" + std::to_string(sp.Index);
     }
     out += '\n';
 

@@ -58,6 +58,16 @@ TEST(StrokeFeatures, DirectionBinsDivideInFloat) {
   }
 }
 
+TEST(StrokeFeatures, AnAngleThatRoundsUpToTwoPiStaysInTheLastBin) {
+  // atan(-1 / 5000000) + 2 pi rounds to 2 pi in float: bin 8 would be past
+  // the end (only 32-bit archive points can do this).
+  ASSERT_EQ(VectorAngle(5000000.0f, -1.0f), kTwoPi);
+  CStroke stroke({{0, 0}, {5000000, -1}});
+  stroke.ComputeDirectionHistogram();
+  EXPECT_EQ(stroke.Features[14], 1.0f);
+  EXPECT_EQ(stroke.Features[15], 0.0f);
+}
+
 TEST(StrokeFeatures, HistogramWeightsStepsByTheirManhattanLength) {
   CStroke stroke({{0, 0}, {0, 30}, {-10, 30}});  // down 30, then left 10
   stroke.ComputeDirectionHistogram();
