@@ -140,6 +140,31 @@ TEST(ToothDecision, ToothHuggedByALoopIsRejected) {
   ExpectOutcome(*t.tooth, {1, 0, 1, {}}, "hugged");
 }
 
+TEST(ToothDecision, ToothBeforeAHeh) {
+  // Tip at point 2; down to the bottom turn (sp5) at point 5 where a heh
+  // starts. From the tip to that turn the way bulges out by 30 / 450 at
+  // point 3, then in by 15 / 450 at point 4: less than 0.17 in all.
+  const std::vector<CPoint> points = {{100, 50}, {90, 50}, {85, 40}, {79, 44}, {76, 50},
+                                      {70, 55},  {75, 45}, {80, 38}, {60, 38}};
+  ToothTrace alone = MakeToothTrace(points, 2, 10, 15);
+  alone.tooth->Classify(*alone.stroke, alone.index);
+  ExpectOutcome(*alone.tooth, {0, 0, 0, {}}, "no heh after it");
+
+  ToothTrace beforeHeh = MakeToothTrace(points, 2, 10, 15);
+  AddShape(beforeHeh.stroke->MiddleShapes, testkit::MakeHeh(5, 7));
+  beforeHeh.stroke->PieceMode = 1;
+  beforeHeh.tooth->Classify(*beforeHeh.stroke, beforeHeh.index);
+  ExpectOutcome(*beforeHeh.tooth, {1, 1, 0, {u"", kBeh}}, "before a heh");
+
+  // Bulging out further (75 / 450 at point 3): no longer a heh's tooth.
+  std::vector<CPoint> wide = points;
+  wide[3] = CPoint{77, 43};
+  ToothTrace far = MakeToothTrace(wide, 2, 10, 15);
+  AddShape(far.stroke->MiddleShapes, testkit::MakeHeh(5, 7));
+  far.tooth->Classify(*far.stroke, far.index);
+  ExpectOutcome(*far.tooth, {0, 0, 0, {}}, "bulging before a heh");
+}
+
 TEST(ToothDecision, TipOutsideTheTraceDecidesNothing) {
   ToothTrace t = MakeToothTrace(fixtures::Tooth(), 9, -1, -1);
   t.tooth->Classify(*t.stroke, t.index);
