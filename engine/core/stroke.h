@@ -210,6 +210,9 @@ class CStroke {
   bool StrokesCross(const CStroke& other) const;
 
   // ---- Angles and turns (stroke_angles.cpp) ----
+  // Direction angle of the vector from `from` to `to` (VectorAngle of the
+  // coordinate differences).
+  static float DirectionAngle(const CPoint& from, const CPoint& to);
   float SegmentAngle(int i, int j) const;
   // -1.0 for a step that does not exist.
   float StepAngle(int i) const;

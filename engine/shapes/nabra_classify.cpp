@@ -13,11 +13,6 @@
 namespace sirwand {
 namespace {
 
-float AngleOf(const CPoint& from, const CPoint& to) {
-  return VectorAngle(static_cast<float>(int64_t{to.x} - from.x),
-                     static_cast<float>(int64_t{to.y} - from.y));
-}
-
 // The point range of a shape for the inside test: an edge shape's or a
 // loop's; other kinds have none.
 bool XRangeOf(const CStroke& stroke, const CShapeBase& shape, int* minX, int* maxX) {
@@ -130,7 +125,7 @@ void CNabra::Classify(CStroke& stroke, int shapeIndex) {
   const float tot2 = pos2 + neg2;
   const float e1 = stroke.MaxDeviation(LeftBase, RightBase, LeftMid, RightMid, nullptr);
   // The opening angle at the tip: 0 a needle, pi flat.
-  const float ang = kPi - (AngleOf(leftFoot, m) - AngleOf(m, rightFoot));
+  const float ang = kPi - (CStroke::DirectionAngle(leftFoot, m) - CStroke::DirectionAngle(m, rightFoot));
 
   // Loop-like neighbours.
   LoopBefore = 0;

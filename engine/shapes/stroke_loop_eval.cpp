@@ -23,13 +23,8 @@ int32_t TruncateCoordinate(float v) {
   return static_cast<int32_t>(v);
 }
 
-float AngleOf(const CPoint& from, const CPoint& to) {
-  return VectorAngle(static_cast<float>(int64_t{to.x} - from.x),
-                     static_cast<float>(int64_t{to.y} - from.y));
-}
-
 // Direction of the loop's axis, from the crossing to the far point.
-float AxisAngle(const CLoop& loop) { return AngleOf(loop.Crossing, loop.FarPoint); }
+float AxisAngle(const CLoop& loop) { return CStroke::DirectionAngle(loop.Crossing, loop.FarPoint); }
 
 int32_t HalfSum(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); }
 
@@ -218,7 +213,7 @@ int CStroke::ScoreLoop(CLoop& loop, float roundness) const {
   const int rightmost = MaxXLast(loop.Start, -1, 1);
   CPoint r = ValidIndex(rightmost) ? At(rightmost) : loop.FarPoint;
   if (r == loop.FarPoint) r = loop.Crossing;
-  const float g = AngleOf(loop.FarPoint, r);
+  const float g = DirectionAngle(loop.FarPoint, r);
   if (g <= 0.0f) return 1;
 
   const float quarter = kPi * 0.25f;

@@ -10,15 +10,6 @@
 #include "engine/core/stroke.h"
 
 namespace sirwand {
-namespace {
-
-float AngleOf(const CPoint& from, const CPoint& to) {
-  return VectorAngle(static_cast<float>(int64_t{to.x} - from.x),
-                     static_cast<float>(int64_t{to.y} - from.y));
-}
-
-}  // namespace
-
 bool CStroke::IsDot(int size) const {
   const float s = size > 1 ? static_cast<float>(size) : 6.0f;
   return BoxWidth <= s && BoxHeight <= s;
@@ -136,7 +127,7 @@ char16_t CStroke::ToothLetterByAngle(int from, int to, const CDiacretic* mark,
       std::fabs(InDouble(MaxAbsDeviation(from, b, At(from), At(b), nullptr))) > 0.2) {
     return 0;
   }
-  const float q = AngleOf(At(from), At(b));
+  const float q = DirectionAngle(At(from), At(b));
   if (q >= kPi * 0.75f && q <= kPi * 1.25f) return mark != nullptr ? SheenStartCode : SeenStartCode;
   return 0;
 }

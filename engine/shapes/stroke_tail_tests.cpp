@@ -15,11 +15,6 @@
 namespace sirwand {
 namespace {
 
-float AngleOf(const CPoint& from, const CPoint& to) {
-  return VectorAngle(static_cast<float>(int64_t{to.x} - from.x),
-                     static_cast<float>(int64_t{to.y} - from.y));
-}
-
 constexpr char16_t kMeem = u'\u0645';
 constexpr char16_t kAin = u'\u0639';
 
@@ -148,17 +143,17 @@ bool CStroke::EndsLow() const {
   }
   const int h = MaxYLast(bottom, n - 1, 1);
   const float limit = kPi * 1.25f;
-  if (AngleOf(At(h), l) > limit) return false;
+  if (DirectionAngle(At(h), l) > limit) return false;
   int j = -1;
   if (!(MaxAbsDeviation(h, n - 1, At(h), l, &j) < 0.0f) || !ValidIndex(j)) return true;
-  return !(AngleOf(At(j), l) > limit);
+  return !(DirectionAngle(At(j), l) > limit);
 }
 
 void CStroke::MarkSteepTail() {
   const int n = PointCount();
   const int a = MinXLast(-1, -1, 1);
   if (a < 0 || a >= n - 1) return;
-  float q = AngleOf(Points.back(), At(a));
+  float q = DirectionAngle(Points.back(), At(a));
   const float r = MaxAbsDeviationAt(a, n - 1, nullptr);
   if (r < 0.0f) q = q - r * kPi * 0.25f;
   if (q >= 0.75f * kPi) SteepTail = 1;
@@ -176,7 +171,7 @@ float CStroke::GetTailWeight() const {
 char16_t CStroke::MeemOrEinEnd(const CEdgeShape* shape) const {
   const CSpecialPoint* s = FindLastSp5(nullptr);
   if (s != nullptr && !Points.empty()) {
-    const float q = AngleOf(s->Point, Points.back());
+    const float q = DirectionAngle(s->Point, Points.back());
     return q > kPi * 0.25f && q < kPi * 1.5f ? kMeem : kAin;
   }
   if (shape == nullptr) return 0;

@@ -11,17 +11,10 @@
 #include "engine/core/nabra.h"
 #include "engine/core/stroke.h"
 #include "engine/core/zigzag.h"
+#include "engine/shapes/shape_gaps.h"
 
 namespace sirwand {
 namespace {
-
-// A shape that closes a gap of the tooth detection, with the point range it
-// covers.
-struct GapCloser {
-  const CShapeBase* shape;
-  int first;
-  int last;
-};
 
 bool RangeOf(const CShapeBase& shape, int* first, int* last) {
   if (const CLoop* loop = shape.As<CLoop>()) {
@@ -45,32 +38,18 @@ bool RangeOf(const CShapeBase& shape, int* first, int* last) {
   return true;
 }
 
-int IndexOfShape(const CShapeList& list, const CShapeBase* shape) {
-  for (int i = 0; i < list.GetCount(); ++i) {
-    if (list.Shapes[static_cast<size_t>(i)].get() == shape) return i;
-  }
-  return list.GetCount();
-}
-
 }  // namespace
 
 void CStroke::FindNabras() {
-  const int n = PointCount();
-  if (n == 0) return;
-  const int lastIndex = EndPartStart == -1 ? n - 1 : EndPartStart;
+  // The gaps lie between all the shapes listed so far.
   std::vector<GapCloser> closers;
   for (const auto& shape : MiddleShapes.Shapes) {
     GapCloser closer{shape.get(), 0, 0};
     if (RangeOf(*shape, &closer.first, &closer.last)) closers.push_back(closer);
   }
-  int gapFirst = StartPartEnd == -1 ? 0 : StartPartEnd;
-  int position = 0;
-  for (const GapCloser& closer : closers) {
-    FindNabrasInGap(position, gapFirst, closer.first);
-    position = IndexOfShape(MiddleShapes, closer.shape) + 1;
-    gapFirst = closer.last;
-  }
-  FindNabrasInGap(position, gapFirst, lastIndex);
+  ScanGaps(*this, closers, [this](int position, int from, int to) {
+    return FindNabrasInGap(position, from, to);
+  });
 }
 
 int CStroke::FindNabrasInGap(int position, int from, int to) {

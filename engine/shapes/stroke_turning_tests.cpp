@@ -22,11 +22,6 @@ float PrototypeDistance(const CStroke& stroke, float p, float n) {
   return dp + dn;
 }
 
-float AngleOf(const CPoint& from, const CPoint& to) {
-  return VectorAngle(static_cast<float>(int64_t{to.x} - from.x),
-                     static_cast<float>(int64_t{to.y} - from.y));
-}
-
 float AbsDifference(int32_t a, int32_t b) {
   return static_cast<float>(std::fabs(static_cast<double>(int64_t{a} - b)));
 }
@@ -54,10 +49,10 @@ void CStroke::ComputeCoarseTurnSums() {
     }
   }
   if (CoarsePoints.size() < 3) return;
-  float prev = AngleOf(CoarsePoints[0], CoarsePoints[1]);
+  float prev = DirectionAngle(CoarsePoints[0], CoarsePoints[1]);
   for (size_t k = 2; k < CoarsePoints.size(); ++k) {
     if (CoarsePoints[k] == CoarsePoints[k - 1]) continue;
-    const float a = AngleOf(CoarsePoints[k - 1], CoarsePoints[k]);
+    const float a = DirectionAngle(CoarsePoints[k - 1], CoarsePoints[k]);
     const float d = AngleDifference(prev, a);
     if (d > 0.0f) {
       PositiveTurn += d;

@@ -11,16 +11,10 @@
 #include "engine/core/numerics.h"
 #include "engine/core/stroke.h"
 #include "engine/core/zigzag.h"
+#include "engine/shapes/shape_gaps.h"
 
 namespace sirwand {
 namespace {
-
-int IndexOfShape(const CShapeList& list, const CShapeBase* shape) {
-  for (int i = 0; i < list.GetCount(); ++i) {
-    if (list.Shapes[static_cast<size_t>(i)].get() == shape) return i;
-  }
-  return list.GetCount();
-}
 
 // Walks the x signs of steps first..last, starting from the direction d, and
 // calls run(e, g) for every rightward run: from the point e where the pen
@@ -42,31 +36,17 @@ bool ScanRightwardRuns(const CStroke& stroke, int d, int first, int last, Run ru
   return false;
 }
 
-float AngleOf(const CPoint& from, const CPoint& to) {
-  return VectorAngle(static_cast<float>(int64_t{to.x} - from.x),
-                     static_cast<float>(int64_t{to.y} - from.y));
-}
-
 }  // namespace
 
 void CStroke::FindZigzagsAndHehs() {
-  const int n = PointCount();
-  if (n == 0) return;
-  const int lastIndex = EndPartStart == -1 ? n - 1 : EndPartStart;
-  int gapFirst = StartPartEnd == -1 ? 0 : StartPartEnd;
-  std::vector<const CLoop*> loops;
+  std::vector<GapCloser> loops;
   for (const auto& shape : MiddleShapes.Shapes) {
-    if (const CLoop* loop = shape->As<CLoop>()) loops.push_back(loop);
+    if (const CLoop* loop = shape->As<CLoop>()) loops.push_back({loop, loop->Start, loop->End});
   }
-  int position = 0;
-  for (const CLoop* loop : loops) {
-    FindZigzagsInGap(position, gapFirst + 1, loop->Start - 1);
-    // New shapes go before the loop that closes the gap; the next gap's
-    // shapes go right after it.
-    position = IndexOfShape(MiddleShapes, loop) + 1;
-    gapFirst = loop->End;
-  }
-  FindZigzagsInGap(position, gapFirst + 1, lastIndex - 1);
+  // A gap is scanned inside its ends.
+  ScanGaps(*this, loops, [this](int position, int from, int to) {
+    return FindZigzagsInGap(position, from + 1, to - 1);
+  });
 }
 
 int CStroke::FindZigzagsInGap(int position, int from, int to) {
@@ -141,7 +121,7 @@ void CStroke::AdjustZigzagByAngle(int e, int g, CZigzag& zigzag) const {
   if (!IsSp3Or4At(e) || !ValidIndex(g)) return;
   const int t = MinYFirst(e, g, 1);
   if (!ValidIndex(t)) return;
-  const float q = AngleOf(At(t), At(g));
+  const float q = DirectionAngle(At(t), At(g));
   if (q <= 0.0f) return;
   const float quarter = kPi * 0.25f;
   zigzag.ToothScore = 1.0f;
