@@ -1,12 +1,10 @@
 #include "engine/core/code_page.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
-#include <vector>
+
+#include "platform/system_code_page.h"
 
 namespace sirwand {
 namespace {
@@ -32,25 +30,13 @@ constexpr std::array<char16_t, 128> kHighHalf = {
 };
 
 int SystemToUnicode(uint32_t codePage, const char* bytes, int byteCount, char16_t* out, int unitCount) {
-  const std::string from = codePage == 65001 ? "UTF-8" : "CP" + std::to_string(codePage);
-  iconv_t cd = iconv_open("UTF-16LE", from.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
   const size_t inLength = byteCount < 0 ? std::strlen(bytes) + 1 : static_cast<size_t>(byteCount);
-  std::vector<char> in(bytes, bytes + inLength);
-  std::vector<char> converted(inLength * 4 + 4);
-  char* inPtr = in.data();
-  size_t inLeft = in.size();
-  char* outPtr = converted.data();
-  size_t outLeft = converted.size();
-  const size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (result == static_cast<size_t>(-1)) return 0;
-  const size_t units = (converted.size() - outLeft) / 2;
+  const auto text = platform::SystemCodePageToUtf16(codePage, std::string_view(bytes, inLength));
+  if (!text) return 0;
+  const size_t units = text->size();
   if (out == nullptr || unitCount == 0) return static_cast<int>(units);
   if (units > static_cast<size_t>(unitCount)) return 0;
-  for (size_t i = 0; i < units; ++i)
-    out[i] = static_cast<char16_t>(static_cast<uint8_t>(converted[2 * i]) |
-                                   (static_cast<uint8_t>(converted[2 * i + 1]) << 8));
+  for (size_t i = 0; i < units; ++i) out[i] = (*text)[i];
   return static_cast<int>(units);
 }
 

@@ -68,6 +68,15 @@ inline float AngleDifference(float a, float b) {
   return d;
 }
 
+// Distance between two feature vectors over their first `count` floats, as
+// samples are compared: each difference in float, its absolute value taken in
+// double and narrowed, the sum in float.
+inline float FeatureDistance(const float* a, const float* b, int count) {
+  float sum = 0.0f;
+  for (int i = 0; i < count; ++i) sum += static_cast<float>(std::fabs(static_cast<double>(a[i] - b[i])));
+  return sum;
+}
+
 // Integer halving and means round toward zero; C++ division already does.
 constexpr int32_t HalfTowardZero(int32_t v) { return v / 2; }
 
