@@ -1,0 +1,396 @@
+#include "platform/message_endpoint.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/clock.h"
+#include "platform/process_identity.h"
+#include "platform/run_folder.h"
+#include "platform/window_system.h"
+
+namespace sirwand::platform {
+
+// What travels between two message threads. A reply carries the result in
+// `lparam` and the sequence number of the request it answers.
+struct MessageEndpoint::Frame {
+  enum Kind : uint32_t { kSend = 1, kReply = 2, kPost = 3 };
+  uint32_t kind;
+  uint32_t sequence;
+  uint32_t window;
+  uint32_t message;
+  uint64_t wparam;
+  int64_t lparam;
+};
+
+struct MessageEndpoint::Connection {
+  explicit Connection(int descriptor, int32_t peer_thread = 0) : fd(descriptor), thread(peer_thread) {}
+  ~Connection() { ::close(fd); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  int fd;
+  int32_t thread;  // outgoing: the thread it reaches
+  bool broken = false;
+  std::unordered_map<uint32_t, LRESULT> replies;  // outgoing: results not yet taken
+};
+
+namespace {
+
+thread_local std::unique_ptr<MessageEndpoint> t_endpoint;
+
+std::string SocketName(int32_t thread) { return "t" + std::to_string(thread); }
+
+enum class ReadResult { kFrame, kNothing, kClosed };
+
+template <typename FrameT>
+ReadResult ReadFrame(int fd, FrameT* frame) {
+  const ssize_t n = ::recv(fd, frame, sizeof *frame, MSG_DONTWAIT);
+  if (n == static_cast<ssize_t>(sizeof *frame)) return ReadResult::kFrame;
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadResult::kNothing;
+  // End of stream, an error, or a frame of the wrong size: a peer that does
+  // not speak the protocol is cut off.
+  return ReadResult::kClosed;
+}
+
+template <typename FrameT>
+bool WriteFrame(int fd, const FrameT& frame, bool wait) {
+  for (;;) {
+    const ssize_t n = ::send(fd, &frame, sizeof frame, MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT));
+    if (n == static_cast<ssize_t>(sizeof frame)) return true;
+    if (n < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+bool Matches(const MSG& message, HWND filter, UINT first, UINT last) {
+  if (filter != 0 && message.hwnd != filter) return false;
+  if (first == 0 && last == 0) return true;
+  return message.message >= first && message.message <= last;
+}
+
+bool IsDue(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
+
+}  // namespace
+
+MessageEndpoint* MessageEndpoint::Current() {
+  if (!t_endpoint) {
+    WindowSystem* system = WindowSystem::Instance();
+    if (system == nullptr) return nullptr;
+    try {
+      t_endpoint = std::make_unique<MessageEndpoint>(*system);
+    } catch (const std::exception&) {
+      SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+      return nullptr;
+    }
+  }
+  return t_endpoint.get();
+}
+
+MessageEndpoint::MessageEndpoint(WindowSystem& system)
+    : system_(system), thread_(CurrentThreadId()), socket_name_(SocketName(thread_)) {
+  const RunFolder& folder = system_.folder();
+  listen_fd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (listen_fd_ < 0) throw std::system_error(errno, std::generic_category(), "socket");
+  // A socket left by a thread of a dead process with the same id goes first.
+  ::unlinkat(folder.fd(), socket_name_.c_str(), 0);
+  const sockaddr_un address = folder.SocketAddress(socket_name_);
+  if (::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), folder.SocketAddressLength()) != 0 ||
+      ::listen(listen_fd_, 64) != 0) {
+    const int saved = errno;
+    ::close(listen_fd_);
+    throw std::system_error(saved, std::generic_category(), "cannot listen in the run folder");
+  }
+  wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake_fd_ < 0) {
+    const int saved = errno;
+    ::close(listen_fd_);
+    ::unlinkat(folder.fd(), socket_name_.c_str(), 0);
+    throw std::system_error(saved, std::generic_category(), "eventfd");
+  }
+  system_.AddWakeDescriptor(wake_fd_);
+}
+
+MessageEndpoint::~MessageEndpoint() {
+  // A thread's windows end with it.
+  for (HWND window : system_.LocalWindowsOfThread(thread_)) system_.RemoveLocal(window);
+  system_.table().RemoveWindowsOfThread(CurrentProcess(), thread_);
+  system_.RemoveWakeDescriptor(wake_fd_);
+  ::close(wake_fd_);
+  ::close(listen_fd_);
+  ::unlinkat(system_.folder().fd(), socket_name_.c_str(), 0);
+}
+
+std::shared_ptr<MessageEndpoint::Connection> MessageEndpoint::Outgoing(int32_t thread) {
+  if (auto it = outgoing_.find(thread); it != outgoing_.end()) return it->second;
+  const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  const RunFolder& folder = system_.folder();
+  const sockaddr_un address = folder.SocketAddress(SocketName(thread));
+  int result;
+  do {
+    result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), folder.SocketAddressLength());
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  auto connection = std::make_shared<Connection>(fd, thread);
+  outgoing_[thread] = connection;
+  return connection;
+}
+
+void MessageEndpoint::DropOutgoing(const std::shared_ptr<Connection>& connection) {
+  connection->broken = true;
+  auto it = outgoing_.find(connection->thread);
+  if (it != outgoing_.end() && it->second == connection) outgoing_.erase(it);
+}
+
+LRESULT MessageEndpoint::Send(const WindowRoute& route, HWND window, UINT message, WPARAM wparam,
+                              LPARAM lparam) {
+  const Frame request{Frame::kSend, next_sequence_++, window, message, wparam, lparam};
+  std::shared_ptr<Connection> connection = Outgoing(route.thread);
+  if (connection && !WriteFrame(connection->fd, request, true)) {
+    // A connection to a thread that has gone: try once with a new one.
+    DropOutgoing(connection);
+    connection = Outgoing(route.thread);
+    if (connection && !WriteFrame(connection->fd, request, true)) {
+      DropOutgoing(connection);
+      connection = nullptr;
+    }
+  }
+  if (!connection) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  for (;;) {
+    if (auto it = connection->replies.find(request.sequence); it != connection->replies.end()) {
+      const LRESULT result = it->second;
+      connection->replies.erase(it);
+      return result;
+    }
+    if (connection->broken) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    ServiceOnce(-1, connection);
+  }
+}
+
+bool MessageEndpoint::Post(const WindowRoute& route, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  const Frame request{Frame::kPost, 0, window, message, wparam, lparam};
+  std::shared_ptr<Connection> connection = Outgoing(route.thread);
+  if (connection && !WriteFrame(connection->fd, request, false)) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+      return false;
+    }
+    DropOutgoing(connection);
+    connection = Outgoing(route.thread);
+    if (connection && !WriteFrame(connection->fd, request, false)) connection = nullptr;
+  }
+  if (!connection) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  return true;
+}
+
+bool MessageEndpoint::PostLocal(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (posted_.size() >= kMaxPosted) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return false;
+  }
+  posted_.push_back(MSG{window, message, wparam, lparam, GetTickCount()});
+  return true;
+}
+
+bool MessageEndpoint::ServiceOnce(int timeout_ms, const std::shared_ptr<Connection>& reply) {
+  std::vector<pollfd> fds;
+  std::vector<std::shared_ptr<Connection>> watched;
+  fds.reserve(incoming_.size() + 3);
+  if (reply) {
+    fds.push_back({reply->fd, POLLIN, 0});
+    watched.push_back(reply);
+  }
+  for (const auto& connection : incoming_) {
+    fds.push_back({connection->fd, POLLIN, 0});
+    watched.push_back(connection);
+  }
+  const size_t listen_index = fds.size();
+  fds.push_back({listen_fd_, POLLIN, 0});
+  fds.push_back({wake_fd_, POLLIN, 0});
+  const int ready = ::poll(fds.data(), fds.size(), timeout_ms);
+  if (ready <= 0) return false;
+  // The handlers of sent messages may nest further rounds that change the
+  // connection lists, so every ready connection is held while it is served.
+  for (size_t i = 0; i < watched.size(); ++i) {
+    if (fds[i].revents == 0 || watched[i]->broken) continue;
+    if (watched[i] == reply) {
+      HandleReply(watched[i]);
+    } else {
+      HandleIncoming(watched[i]);
+    }
+  }
+  if (fds[listen_index].revents != 0) Accept();
+  if (fds[listen_index + 1].revents != 0) {
+    uint64_t count;
+    [[maybe_unused]] ssize_t n = ::read(wake_fd_, &count, sizeof count);
+  }
+  return true;
+}
+
+void MessageEndpoint::HandleReply(const std::shared_ptr<Connection>& connection) {
+  Frame frame;
+  switch (ReadFrame(connection->fd, &frame)) {
+    case ReadResult::kNothing:
+      return;
+    case ReadResult::kClosed:
+      DropOutgoing(connection);
+      return;
+    case ReadResult::kFrame:
+      if (frame.kind == Frame::kReply) connection->replies[frame.sequence] = frame.lparam;
+      return;
+  }
+}
+
+void MessageEndpoint::HandleIncoming(const std::shared_ptr<Connection>& connection) {
+  Frame frame;
+  switch (ReadFrame(connection->fd, &frame)) {
+    case ReadResult::kNothing:
+      return;
+    case ReadResult::kClosed:
+      CloseIncoming(connection);
+      return;
+    case ReadResult::kFrame:
+      break;
+  }
+  if (frame.kind == Frame::kSend) {
+    LRESULT result = 0;
+    system_.CallWindow(thread_, frame.window, frame.message, frame.wparam, frame.lparam, &result);
+    const Frame answer{Frame::kReply, frame.sequence, frame.window, frame.message, 0, result};
+    // A sender that went away, or that does not read its replies, loses them.
+    if (!connection->broken && !WriteFrame(connection->fd, answer, false)) CloseIncoming(connection);
+  } else if (frame.kind == Frame::kPost) {
+    PostLocal(frame.window, frame.message, frame.wparam, frame.lparam);
+  } else {
+    CloseIncoming(connection);
+  }
+}
+
+void MessageEndpoint::Accept() {
+  for (;;) {
+    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    incoming_.push_back(std::make_shared<Connection>(fd));
+  }
+}
+
+void MessageEndpoint::CloseIncoming(const std::shared_ptr<Connection>& connection) {
+  connection->broken = true;
+  std::erase(incoming_, connection);
+}
+
+void MessageEndpoint::Drain() {
+  while (ServiceOnce(0, nullptr)) {
+  }
+}
+
+bool MessageEndpoint::TakePosted(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  for (auto it = posted_.begin(); it != posted_.end(); ++it) {
+    if (!Matches(*it, filter, first, last)) continue;
+    *out = *it;
+    if (remove) posted_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool MessageEndpoint::TakeQuit(MSG* out, UINT first, UINT last, bool remove) {
+  if (!quit_pending_) return false;
+  if (!(first == 0 && last == 0) && (WM_QUIT < first || WM_QUIT > last)) return false;
+  *out = MSG{0, WM_QUIT, static_cast<WPARAM>(static_cast<int64_t>(quit_code_)), 0, GetTickCount()};
+  if (remove) quit_pending_ = false;
+  return true;
+}
+
+bool MessageEndpoint::TakeTimer(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  if (!(first == 0 && last == 0) && (WM_TIMER < first || WM_TIMER > last)) return false;
+  const uint32_t now = GetTickCount();
+  Timer* chosen = nullptr;
+  for (auto& timer : timers_) {
+    if (filter != 0 && timer.window != filter) continue;
+    if (!IsDue(now, timer.due)) continue;
+    // The timer that has waited longest goes first.
+    if (chosen == nullptr || static_cast<int32_t>(timer.due - chosen->due) < 0) chosen = &timer;
+  }
+  if (chosen == nullptr) return false;
+  *out = MSG{chosen->window, WM_TIMER, chosen->id, 0, now};
+  if (remove) chosen->due = now + chosen->period;
+  return true;
+}
+
+int MessageEndpoint::TimeoutToNextTimer() const {
+  // On a virtual clock only a change of the clock can make a timer due, and
+  // the clock's hook wakes the thread then.
+  if (timers_.empty() || IsClockVirtual()) return -1;
+  const uint32_t now = GetTickCount();
+  int32_t nearest = INT32_MAX;
+  for (const auto& timer : timers_) nearest = std::min(nearest, static_cast<int32_t>(timer.due - now));
+  return std::max(nearest, 0);
+}
+
+bool MessageEndpoint::Get(MSG* out, HWND filter, UINT first, UINT last) {
+  for (;;) {
+    Drain();
+    if (TakePosted(out, filter, first, last, true)) return out->message != WM_QUIT;
+    if (TakeQuit(out, first, last, true)) return false;
+    if (TakeTimer(out, filter, first, last, true)) return true;
+    ServiceOnce(TimeoutToNextTimer(), nullptr);
+  }
+}
+
+bool MessageEndpoint::Peek(MSG* out, HWND filter, UINT first, UINT last, UINT remove) {
+  Drain();
+  const bool take = (remove & PM_REMOVE) != 0;
+  return TakePosted(out, filter, first, last, take) || TakeQuit(out, first, last, take) ||
+         TakeTimer(out, filter, first, last, take);
+}
+
+void MessageEndpoint::PostQuit(int exit_code) {
+  quit_pending_ = true;
+  quit_code_ = exit_code;
+}
+
+uint64_t MessageEndpoint::SetTimer(HWND window, uint64_t id, uint32_t elapse) {
+  // As on the device, very short periods are raised to the minimum.
+  constexpr uint32_t kMinimum = 10;
+  constexpr uint32_t kMaximum = 0x7FFFFFFF;
+  const uint32_t period = std::clamp(elapse, kMinimum, kMaximum);
+  const uint32_t due = GetTickCount() + period;
+  for (auto& timer : timers_) {
+    if (timer.window == window && timer.id == id) {
+      timer.period = period;
+      timer.due = due;
+      return id;
+    }
+  }
+  timers_.push_back(Timer{window, id, period, due});
+  return id;
+}
+
+bool MessageEndpoint::KillTimer(HWND window, uint64_t id) {
+  return std::erase_if(timers_, [&](const Timer& t) { return t.window == window && t.id == id; }) != 0;
+}
+
+void MessageEndpoint::KillTimersOf(HWND window) {
+  std::erase_if(timers_, [&](const Timer& t) { return t.window == window; });
+}
+
+}  // namespace sirwand::platform
