@@ -9,12 +9,10 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/device_folder.h"
 #include "platform/window.h"
 
 namespace sirwand::platform {
-
-// Until the device folder helpers arrive: the device root folder.
-std::filesystem::path DeviceRoot();
 
 namespace {
 
