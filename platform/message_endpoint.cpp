@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 #include <system_error>
 
@@ -76,6 +77,8 @@ bool Matches(const MSG& message, HWND filter, UINT first, UINT last) {
 }
 
 bool IsDue(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
+
+constexpr auto kSpin = std::chrono::microseconds(50);
 
 }  // namespace
 
@@ -226,7 +229,17 @@ bool MessageEndpoint::ServiceOnce(int timeout_ms, const std::shared_ptr<Connecti
   const size_t listen_index = fds.size();
   fds.push_back({listen_fd_, POLLIN, 0});
   fds.push_back({wake_fd_, POLLIN, 0});
-  const int ready = ::poll(fds.data(), fds.size(), timeout_ms);
+  // A synchronous exchange answers within microseconds, and putting a thread
+  // to sleep and waking it costs more than that: look again for a short
+  // while before sleeping.
+  int ready = 0;
+  if (timeout_ms != 0) {
+    const auto spin_end = std::chrono::steady_clock::now() + kSpin;
+    do {
+      ready = ::poll(fds.data(), fds.size(), 0);
+    } while (ready == 0 && std::chrono::steady_clock::now() < spin_end);
+  }
+  if (ready == 0) ready = ::poll(fds.data(), fds.size(), timeout_ms);
   if (ready <= 0) return false;
   // The handlers of sent messages may nest further rounds that change the
   // connection lists, so every ready connection is held while it is served.
