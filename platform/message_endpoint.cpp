@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/process_identity.h"
@@ -17,18 +19,6 @@
 #include "platform/window_system.h"
 
 namespace sirwand::platform {
-
-// What travels between two message threads. A reply carries the result in
-// `lparam` and the sequence number of the request it answers.
-struct MessageEndpoint::Frame {
-  enum Kind : uint32_t { kSend = 1, kReply = 2, kPost = 3 };
-  uint32_t kind;
-  uint32_t sequence;
-  uint32_t window;
-  uint32_t message;
-  uint64_t wparam;
-  int64_t lparam;
-};
 
 struct MessageEndpoint::Connection {
   explicit Connection(int descriptor, int32_t peer_thread = 0) : fd(descriptor), thread(peer_thread) {}
@@ -39,6 +29,8 @@ struct MessageEndpoint::Connection {
   int fd;
   int32_t thread;  // outgoing: the thread it reaches
   bool broken = false;
+  bool greeted = false;                 // incoming: the first message was read
+  std::unique_ptr<LinkMemory> memory;   // the rings, once both sides have them
   std::unordered_map<uint32_t, LRESULT> replies;  // outgoing: results not yet taken
 };
 
@@ -46,28 +38,36 @@ namespace {
 
 thread_local std::unique_ptr<MessageEndpoint> t_endpoint;
 
+// The first message of a connection hands over the link's shared memory.
+constexpr char kGreeting[4] = {'L', 'I', 'N', 'K'};
+// A one-byte message wakes a reader that sleeps.
+constexpr char kWake = 'w';
+
 std::string SocketName(int32_t thread) { return "t" + std::to_string(thread); }
 
-enum class ReadResult { kFrame, kNothing, kClosed };
-
-template <typename FrameT>
-ReadResult ReadFrame(int fd, FrameT* frame) {
-  const ssize_t n = ::recv(fd, frame, sizeof *frame, MSG_DONTWAIT);
-  if (n == static_cast<ssize_t>(sizeof *frame)) return ReadResult::kFrame;
-  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return ReadResult::kNothing;
-  // End of stream, an error, or a frame of the wrong size: a peer that does
-  // not speak the protocol is cut off.
-  return ReadResult::kClosed;
-}
-
-template <typename FrameT>
-bool WriteFrame(int fd, const FrameT& frame, bool wait) {
+bool WriteFrame(int fd, const LinkFrame& frame, bool wait) {
   for (;;) {
     const ssize_t n = ::send(fd, &frame, sizeof frame, MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT));
     if (n == static_cast<ssize_t>(sizeof frame)) return true;
     if (n < 0 && errno == EINTR) continue;
     return false;
   }
+}
+
+bool SendGreeting(int fd, int memory_fd) {
+  iovec part{const_cast<char*>(kGreeting), sizeof kGreeting};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(sizeof(int));
+  std::memcpy(CMSG_DATA(header), &memory_fd, sizeof(int));
+  return ::sendmsg(fd, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof kGreeting);
 }
 
 bool Matches(const MSG& message, HWND filter, UINT first, UINT last) {
@@ -78,7 +78,12 @@ bool Matches(const MSG& message, HWND filter, UINT first, UINT last) {
 
 bool IsDue(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 
+// A synchronous exchange answers within microseconds, and putting a thread
+// to sleep and waking it costs more than that: a waiting thread watches its
+// links this long before it sleeps.
 constexpr auto kSpin = std::chrono::microseconds(50);
+// While watching, it looks at its sockets every this many rounds.
+constexpr int kRoundsPerPoll = 16;
 
 }  // namespace
 
@@ -145,6 +150,17 @@ std::shared_ptr<MessageEndpoint::Connection> MessageEndpoint::Outgoing(int32_t t
     return nullptr;
   }
   auto connection = std::make_shared<Connection>(fd, thread);
+  int memory_fd = -1;
+  connection->memory = LinkMemory::Create(&memory_fd);
+  if (connection->memory) {
+    const bool sent = SendGreeting(fd, memory_fd);
+    ::close(memory_fd);
+    if (sent) {
+      connection->memory->Bind(true);
+    } else {
+      connection->memory.reset();  // frames go on the socket
+    }
+  }
   outgoing_[thread] = connection;
   return connection;
 }
@@ -155,15 +171,33 @@ void MessageEndpoint::DropOutgoing(const std::shared_ptr<Connection>& connection
   if (it != outgoing_.end() && it->second == connection) outgoing_.erase(it);
 }
 
+bool MessageEndpoint::Deliver(const std::shared_ptr<Connection>& connection, const LinkFrame& frame, bool wait) {
+  if (!connection->memory) return WriteFrame(connection->fd, frame, wait);
+  for (;;) {
+    bool wake = false;
+    if (connection->memory->Push(frame, &wake)) {
+      if (wake) {
+        // A full socket holds wake-ups already; the reader will look.
+        [[maybe_unused]] ssize_t n = ::send(connection->fd, &kWake, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      }
+      return true;
+    }
+    if (!wait || connection->broken) return false;
+    // Full: the reader takes frames as it runs; serve meanwhile, and learn
+    // on the way whether it has gone.
+    ServiceOnce(1, connection);
+  }
+}
+
 LRESULT MessageEndpoint::Send(const WindowRoute& route, HWND window, UINT message, WPARAM wparam,
                               LPARAM lparam) {
-  const Frame request{Frame::kSend, next_sequence_++, window, message, wparam, lparam};
+  const LinkFrame request{LinkFrame::kSend, next_sequence_++, window, message, wparam, lparam};
   std::shared_ptr<Connection> connection = Outgoing(route.thread);
-  if (connection && !WriteFrame(connection->fd, request, true)) {
+  if (connection && !Deliver(connection, request, true)) {
     // A connection to a thread that has gone: try once with a new one.
     DropOutgoing(connection);
     connection = Outgoing(route.thread);
-    if (connection && !WriteFrame(connection->fd, request, true)) {
+    if (connection && !Deliver(connection, request, true)) {
       DropOutgoing(connection);
       connection = nullptr;
     }
@@ -187,16 +221,16 @@ LRESULT MessageEndpoint::Send(const WindowRoute& route, HWND window, UINT messag
 }
 
 bool MessageEndpoint::Post(const WindowRoute& route, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  const Frame request{Frame::kPost, 0, window, message, wparam, lparam};
+  const LinkFrame request{LinkFrame::kPost, 0, window, message, wparam, lparam};
   std::shared_ptr<Connection> connection = Outgoing(route.thread);
-  if (connection && !WriteFrame(connection->fd, request, false)) {
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+  if (connection && !Deliver(connection, request, false)) {
+    if (connection->memory || errno == EAGAIN || errno == EWOULDBLOCK) {
       SetLastError(ERROR_NOT_ENOUGH_QUOTA);
       return false;
     }
     DropOutgoing(connection);
     connection = Outgoing(route.thread);
-    if (connection && !WriteFrame(connection->fd, request, false)) connection = nullptr;
+    if (connection && !Deliver(connection, request, false)) connection = nullptr;
   }
   if (!connection) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -214,7 +248,44 @@ bool MessageEndpoint::PostLocal(HWND window, UINT message, WPARAM wparam, LPARAM
   return true;
 }
 
+bool MessageEndpoint::ServiceLinks(const std::shared_ptr<Connection>& reply) {
+  auto serve = [this](const std::shared_ptr<Connection>& connection, bool incoming) {
+    if (!connection->memory || connection->broken) return false;
+    LinkFrame frame;
+    switch (connection->memory->PopFrame(&frame)) {
+      case LinkMemory::Pop::kEmpty:
+        return false;
+      case LinkMemory::Pop::kBroken:
+        if (incoming) {
+          CloseIncoming(connection);
+        } else {
+          DropOutgoing(connection);
+        }
+        return true;
+      case LinkMemory::Pop::kFrame:
+        HandleFrame(connection, frame, incoming);
+        return true;
+    }
+    return false;
+  };
+  if (reply && serve(reply, false)) return true;
+  // Held: a handler may change the list.
+  const std::vector<std::shared_ptr<Connection>> incoming = incoming_;
+  for (const auto& connection : incoming) {
+    if (serve(connection, true)) return true;
+  }
+  return false;
+}
+
+void MessageEndpoint::SetSleeping(bool sleeping, const std::shared_ptr<Connection>& reply) {
+  if (reply && reply->memory) reply->memory->SetSleeping(sleeping);
+  for (const auto& connection : incoming_) {
+    if (connection->memory) connection->memory->SetSleeping(sleeping);
+  }
+}
+
 bool MessageEndpoint::ServiceOnce(int timeout_ms, const std::shared_ptr<Connection>& reply) {
+  if (ServiceLinks(reply)) return true;
   std::vector<pollfd> fds;
   std::vector<std::shared_ptr<Connection>> watched;
   fds.reserve(incoming_.size() + 3);
@@ -229,27 +300,39 @@ bool MessageEndpoint::ServiceOnce(int timeout_ms, const std::shared_ptr<Connecti
   const size_t listen_index = fds.size();
   fds.push_back({listen_fd_, POLLIN, 0});
   fds.push_back({wake_fd_, POLLIN, 0});
-  // A synchronous exchange answers within microseconds, and putting a thread
-  // to sleep and waking it costs more than that: look again for a short
-  // while before sleeping.
   int ready = 0;
-  if (timeout_ms != 0) {
-    const auto spin_end = std::chrono::steady_clock::now() + kSpin;
-    do {
-      ready = ::poll(fds.data(), fds.size(), 0);
-    } while (ready == 0 && std::chrono::steady_clock::now() < spin_end);
+  if (timeout_ms == 0) {
+    ready = ::poll(fds.data(), fds.size(), 0);
+  } else {
+    // With a single processor the other side cannot run while this one
+    // watches: sleep at once.
+    static const auto spin = std::thread::hardware_concurrency() > 1 ? kSpin : std::chrono::microseconds(0);
+    const auto spin_end = std::chrono::steady_clock::now() + spin;
+    for (int round = 1;; ++round) {
+      if (ServiceLinks(reply)) return true;
+      if (round % kRoundsPerPoll == 0) {
+        ready = ::poll(fds.data(), fds.size(), 0);
+        if (ready != 0 || std::chrono::steady_clock::now() >= spin_end) break;
+      }
+    }
+    if (ready == 0) {
+      // Say so before sleeping, then look once more: a writer that came in
+      // between has seen it and rings the socket.
+      SetSleeping(true, reply);
+      if (ServiceLinks(reply)) {
+        SetSleeping(false, reply);
+        return true;
+      }
+      ready = ::poll(fds.data(), fds.size(), timeout_ms);
+      SetSleeping(false, reply);
+    }
   }
-  if (ready == 0) ready = ::poll(fds.data(), fds.size(), timeout_ms);
-  if (ready <= 0) return false;
+  if (ready <= 0) return ServiceLinks(reply);
   // The handlers of sent messages may nest further rounds that change the
   // connection lists, so every ready connection is held while it is served.
   for (size_t i = 0; i < watched.size(); ++i) {
     if (fds[i].revents == 0 || watched[i]->broken) continue;
-    if (watched[i] == reply) {
-      HandleReply(watched[i]);
-    } else {
-      HandleIncoming(watched[i]);
-    }
+    ReadSocket(watched[i], watched[i] != reply);
   }
   if (fds[listen_index].revents != 0) Accept();
   if (fds[listen_index + 1].revents != 0) {
@@ -259,38 +342,75 @@ bool MessageEndpoint::ServiceOnce(int timeout_ms, const std::shared_ptr<Connecti
   return true;
 }
 
-void MessageEndpoint::HandleReply(const std::shared_ptr<Connection>& connection) {
-  Frame frame;
-  switch (ReadFrame(connection->fd, &frame)) {
-    case ReadResult::kNothing:
-      return;
-    case ReadResult::kClosed:
-      DropOutgoing(connection);
-      return;
-    case ReadResult::kFrame:
-      if (frame.kind == Frame::kReply) connection->replies[frame.sequence] = frame.lparam;
-      return;
+void MessageEndpoint::ReadSocket(const std::shared_ptr<Connection>& connection, bool incoming) {
+  LinkFrame frame;
+  iovec part{&frame, sizeof frame};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  const ssize_t n = ::recvmsg(connection->fd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+  // Descriptors are taken only from a greeting; any other is closed at once.
+  int memory_fd = -1;
+  for (cmsghdr* header = n >= 0 ? CMSG_FIRSTHDR(&message) : nullptr; header != nullptr;
+       header = CMSG_NXTHDR(&message, header)) {
+    if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
+    const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    for (size_t i = 0; i < count; ++i) {
+      int fd;
+      std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
+      if (memory_fd < 0) {
+        memory_fd = fd;
+      } else {
+        ::close(fd);
+      }
+    }
   }
+  const bool greeting = incoming && !connection->greeted && n == static_cast<ssize_t>(sizeof kGreeting) &&
+                        std::memcmp(&frame, kGreeting, sizeof kGreeting) == 0 && memory_fd >= 0;
+  if (greeting) connection->memory = LinkMemory::Attach(memory_fd);
+  if (memory_fd >= 0) ::close(memory_fd);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  const bool first = incoming && !connection->greeted;
+  if (incoming) connection->greeted = true;
+  if (greeting) {
+    if (!connection->memory) {
+      CloseIncoming(connection);  // the other side writes where we cannot read
+      return;
+    }
+    connection->memory->Bind(false);
+    return;
+  }
+  if (n == 1) return;  // a wake-up: the rings are looked at next
+  // A whole frame on the socket (a link without shared memory), else the end
+  // of the stream, an error or a stranger: cut off.
+  if (n != static_cast<ssize_t>(sizeof frame) || (message.msg_flags & MSG_TRUNC) != 0 ||
+      (incoming && !first && connection->memory)) {
+    if (incoming) {
+      CloseIncoming(connection);
+    } else {
+      DropOutgoing(connection);
+    }
+    return;
+  }
+  HandleFrame(connection, frame, incoming);
 }
 
-void MessageEndpoint::HandleIncoming(const std::shared_ptr<Connection>& connection) {
-  Frame frame;
-  switch (ReadFrame(connection->fd, &frame)) {
-    case ReadResult::kNothing:
-      return;
-    case ReadResult::kClosed:
-      CloseIncoming(connection);
-      return;
-    case ReadResult::kFrame:
-      break;
+void MessageEndpoint::HandleFrame(const std::shared_ptr<Connection>& connection, const LinkFrame& frame,
+                                  bool incoming) {
+  if (!incoming) {
+    if (frame.kind == LinkFrame::kReply) connection->replies[frame.sequence] = frame.lparam;
+    return;
   }
-  if (frame.kind == Frame::kSend) {
+  if (frame.kind == LinkFrame::kSend) {
     LRESULT result = 0;
     system_.CallWindow(thread_, frame.window, frame.message, frame.wparam, frame.lparam, &result);
-    const Frame answer{Frame::kReply, frame.sequence, frame.window, frame.message, 0, result};
+    const LinkFrame answer{LinkFrame::kReply, frame.sequence, frame.window, frame.message, 0, result};
     // A sender that went away, or that does not read its replies, loses them.
-    if (!connection->broken && !WriteFrame(connection->fd, answer, false)) CloseIncoming(connection);
-  } else if (frame.kind == Frame::kPost) {
+    if (!connection->broken && !Deliver(connection, answer, false)) CloseIncoming(connection);
+  } else if (frame.kind == LinkFrame::kPost) {
     PostLocal(frame.window, frame.message, frame.wparam, frame.lparam);
   } else {
     CloseIncoming(connection);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/link_memory.h"
 #include "platform/shared_object_table.h"
 #include "platform/window_types.h"
 
@@ -58,7 +59,6 @@ class MessageEndpoint {
 
  private:
   struct Connection;
-  struct Frame;
   struct Timer {
     HWND window;
     uint64_t id;
@@ -68,12 +68,18 @@ class MessageEndpoint {
 
   std::shared_ptr<Connection> Outgoing(int32_t thread);
   void DropOutgoing(const std::shared_ptr<Connection>& connection);
-  // Waits up to timeout_ms (-1: no limit) for one round of traffic and
-  // handles it; true when something arrived. `reply` is the connection whose
-  // reply is awaited, or null outside of a send.
+  // Writes a frame to the other side: through the link's shared memory when
+  // it has one, else on the socket. With `wait`, a full link is waited for.
+  bool Deliver(const std::shared_ptr<Connection>& connection, const LinkFrame& frame, bool wait);
+  // Waits up to timeout_ms (-1: no limit) for traffic and handles some;
+  // true when something arrived. `reply` is the connection whose reply is
+  // awaited, or null outside of a send.
   bool ServiceOnce(int timeout_ms, const std::shared_ptr<Connection>& reply);
-  void HandleIncoming(const std::shared_ptr<Connection>& connection);
-  void HandleReply(const std::shared_ptr<Connection>& connection);
+  // Handles one frame waiting in shared memory, if any.
+  bool ServiceLinks(const std::shared_ptr<Connection>& reply);
+  void SetSleeping(bool sleeping, const std::shared_ptr<Connection>& reply);
+  void ReadSocket(const std::shared_ptr<Connection>& connection, bool incoming);
+  void HandleFrame(const std::shared_ptr<Connection>& connection, const LinkFrame& frame, bool incoming);
   void Accept();
   void CloseIncoming(const std::shared_ptr<Connection>& connection);
   bool TakePosted(MSG* out, HWND filter, UINT first, UINT last, bool remove);
