@@ -21,7 +21,7 @@ thread_local uint32_t t_last_error = ERROR_SUCCESS;
 std::mutex g_start_mutex;
 // The window system lives as long as the process: windows are a property of
 // the process, and threads may still tear theirs down while it exits.
-WindowSystem* g_system = nullptr;
+std::atomic<WindowSystem*> g_system{nullptr};
 
 }  // namespace
 
@@ -29,25 +29,25 @@ void SetLastError(uint32_t error) { t_last_error = error; }
 uint32_t GetLastError() { return t_last_error; }
 
 WindowSystem* WindowSystem::Instance() {
+  if (WindowSystem* system = g_system.load(std::memory_order_acquire)) return system;
   std::lock_guard guard(g_start_mutex);
-  if (g_system == nullptr) {
+  if (g_system.load(std::memory_order_relaxed) == nullptr) {
     try {
-      g_system = new WindowSystem(DeviceRoot());
+      g_system.store(new WindowSystem(DeviceRoot()), std::memory_order_release);
     } catch (const std::exception&) {
       SetLastError(ERROR_ACCESS_DENIED);
       return nullptr;
     }
     SetClockChangeHook(&WindowSystem::OnClockChange);
   }
-  return g_system;
+  return g_system.load(std::memory_order_relaxed);
 }
 
 WindowSystem::WindowSystem(const std::filesystem::path& device_root)
     : folder_(device_root), table_(folder_) {}
 
 void WindowSystem::OnClockChange() {
-  WindowSystem* system = g_system;
-  if (system != nullptr) system->WakeAll();
+  if (WindowSystem* system = g_system.load(std::memory_order_acquire)) system->WakeAll();
 }
 
 void WindowSystem::WakeAll() {
