@@ -27,6 +27,11 @@ class CEdgeShape : public CShapeBase {
   void SetWeights(float noon, float dal, float reh, float waw, float feh, float lam, int tailFound,
                   int flatBeforeTail, int toothBeforeTail, int twoLetterEnd, int endLoop);
 
+  // The two start weights from the direction of the first chord, when the
+  // trace's first special point is "sp0": a chord pointing right favours
+  // the hah-family reading, one pointing down the tooth-family reading.
+  void SetStartAngleWeights(const CStroke& stroke);
+
   // The form letter: the last character of the name ('S', 'E' or 'I'), or 0.
   char16_t FormLetter() const { return ShapeName.empty() ? u'\0' : ShapeName.back(); }
 

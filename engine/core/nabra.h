@@ -19,6 +19,11 @@ class CNabra : public CShapeBase {
   explicit CNabra(int tip) : Tip(tip) {}
   ShapeKind Kind() const override { return kKind; }
 
+  // The lone-tooth decision for this tooth, shape number shapeIndex of the
+  // trace: it is kept with its readings (Confirmed), dropped (Rejected, or
+  // decided and not confirmed), or left undecided. Taken once per PieceMode.
+  void Classify(CStroke& stroke, int shapeIndex);
+
   int32_t Tip = -1;        // point index of the tooth's top
   int32_t Decided = 0;     // the lone-tooth decision was taken
   int32_t LeftFoot = -1;   // nearest point at or before the tip half the depth before below it

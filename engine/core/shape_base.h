@@ -11,6 +11,8 @@
 
 namespace sirwand {
 
+class CStroke;
+
 // The run-time kind of a shape; rules tell shapes apart by it.
 enum class ShapeKind { Edge, Loop, Nabra, Zigzag, Heh, FlatSeen };
 
@@ -67,6 +69,11 @@ class CShapeBase {
   // Some text of Final ends with suffix. (A text shorter than the suffix
   // cannot end with it, so it never matches.)
   bool HasCandidateEndingWith(const std::u16string& suffix) const;
+
+  // A loop that is not clockwise, a "MEEM_S" start, or an "EIN_S" start that
+  // is a hook or (when stroke is given) has an accepted counter-clockwise
+  // loop starting inside it.
+  static bool IsLoopLikeStart(const CShapeBase* shape, const CStroke* stroke);
 
   int32_t DepthBefore = -1;
   int32_t DepthAfter = -1;

@@ -13,6 +13,19 @@
 //   stroke_angles.cpp          angles and turn sums
 //   stroke_cleanup.cpp         the clean-ups run at intake
 //   stroke_mark_zone.cpp       the zone above or below the trace that marks fall in
+// and, with the letter-shape detection in engine/shapes:
+//   stroke_edges.cpp           edge shapes added to the lists
+//   stroke_loop_eval.cpp       one loop measured, accepted or rejected, scored
+//   stroke_loop_search.cpp     the loop search that fills the middle list
+//   stroke_loop_finders.cpp    loops found on demand between two points
+//   stroke_zigzags.cpp         zigzags and hehs
+//   stroke_teeth.cpp           teeth and the tests of the tooth decision
+//   stroke_start_tests.cpp     shape tests on size, start, special points, teeth
+//   stroke_tail_tests.cpp      shape tests on tails, humps, shapes, bowls
+//   stroke_end_loops.cpp       shape tests on loops at the ends
+//   stroke_letter_span.cpp     whether a span forms a letter body of its own
+//   stroke_letter_tests.cpp    the letter and digit modes' box and motion tests
+//   stroke_turning_tests.cpp   their turning and loop tests
 //
 // Index conventions: P[i] is point i, n the point count; step i runs from
 // P[i - 1] to P[i] (1 <= i <= n - 1); ranges are inclusive; where an
@@ -33,8 +46,14 @@
 namespace sirwand {
 
 class CDiacretic;
+class CEdgeShape;
 class CLoop;
 class CPawComposer;
+class CZigzag;
+struct EndLoopInfo;
+
+// The marks of a writing, as the recogniser holds them.
+using MarkList = std::vector<std::unique_ptr<CDiacretic>>;
 
 // The trace's piece composer. Its definition belongs to word composition,
 // which sits above the trace, so the trace holds it through a pointer with a
@@ -90,16 +109,6 @@ class CStroke {
   // When i is the Start of a loop of MiddleShapes (the first in list order),
   // i becomes that loop's End + step; otherwise i is unchanged.
   void SkipLoopAt(int& i, int step) const;
-
-  // Loop detection, defined with the letter-shape detection (not part of this
-  // layer yet). The finders return a new evaluated loop that the caller owns.
-  void FindLoops(int searchEnd);
-  int EvaluateLoop(CLoop* loop, int score);
-  std::unique_ptr<CLoop> FindClockLoopBetween(int from, int to, int score);
-  std::unique_ptr<CLoop> FindCounterLoopBetween(int from, int to);
-  std::unique_ptr<CLoop> FindAcceptedLoopBetween(int from, int to);
-  std::unique_ptr<CLoop> FindAnyLoopBetween(int from, int to);
-  std::unique_ptr<CLoop> FindLoopAround(int i);
 
   // ---- Step signs and turning points (stroke_special_points.cpp) ----
   // Sign of the x (y) difference of step i; 0 for a step that does not exist.
@@ -194,6 +203,9 @@ class CStroke {
   bool StrokesCross(const CStroke& other) const;
 
   // ---- Angles and turns (stroke_angles.cpp) ----
+  // Direction angle of the vector from `from` to `to` (VectorAngle of the
+  // coordinate differences).
+  static float DirectionAngle(const CPoint& from, const CPoint& to);
   float SegmentAngle(int i, int j) const;
   // -1.0 for a step that does not exist.
   float StepAngle(int i) const;
@@ -218,6 +230,172 @@ class CStroke {
   // Whether a mark centred at (x, y) lies in the zone above or below the
   // trace; wholeWidth 0 drops the horizontal limits.
   bool IsInShapeZone(const CDiacretic& mark, int x, int y, int wholeWidth) const;
+
+  // ---- Edge shapes (engine/shapes/stroke_edges.cpp) ----
+  // Appends an edge shape to StartShapes or EndShapes, which own it.
+  void AddStartShape(std::unique_ptr<CEdgeShape> shape);
+  void AddEndShape(std::unique_ptr<CEdgeShape> shape);
+  // Over 1..StartPartEnd, the first i with P[i].x < P[0].x gives i - 1;
+  // StartPartEnd when none.
+  int FirstLeftwardIndex() const;
+
+  // ---- Loops (engine/shapes/stroke_loop_*.cpp) ----
+  // A loop is the run P[Start..End] between two crossing steps: step Start
+  // crosses step End + 1.
+  // The loop search over the whole trace; appends the kept loops to
+  // MiddleShapes. searchEnd -1 makes the search end follow EndPartStart.
+  void FindLoops(int searchEnd);
+  void SetLoopSearchEnd(int searchEnd);
+  // One step of the search: appends a new loop and returns true, or false.
+  bool FindNextLoop(int from, int& end, int& foundEnd);
+  // Step i crosses or touches step j; false for a step that does not exist.
+  bool StepsIntersect(int i, int j) const;
+  // Where the lines of steps start and end + 1 meet, truncated to integers.
+  CPoint IntersectionPoint(int start, int end) const;
+  // The point of P[Start + 1..End] farthest from the crossing (the later of
+  // equal ones).
+  int FarthestPointInLoop(const CLoop& loop) const;
+  // Measures the loop and accepts or rejects it: 1 when accepted. With score
+  // non-zero an accepted loop also gets its second look (ScoreLoop). The
+  // pointer form takes the last loop of MiddleShapes for null.
+  int EvaluateLoop(CLoop* loop, int score);
+  int EvaluateLoop(CLoop& loop, int score) const;
+  // Second look at an accepted loop: 1 when it stays accepted.
+  int ScoreLoop(CLoop& loop, float roundness) const;
+  // The drop test: sets Dropped on a loop that hangs down or that the trace
+  // leaves downward to the right.
+  void TestLoopDrop(CLoop& loop) const;
+  // A counter-clockwise loop whose axis points down and to the left.
+  bool IsLowerLeftLoop(const CLoop& loop) const;
+  // The on-demand finders: a new evaluated loop between from and to that the
+  // caller owns, or null. They never touch MiddleShapes.
+  std::unique_ptr<CLoop> FindClockLoopBetween(int from, int to, int score) const;
+  std::unique_ptr<CLoop> FindCounterLoopBetween(int from, int to) const;
+  std::unique_ptr<CLoop> FindAcceptedLoopBetween(int from, int to) const;
+  std::unique_ptr<CLoop> FindAnyLoopBetween(int from, int to) const;
+  // A loop whose range holds point i, searched between widening special
+  // points; null after three tries.
+  std::unique_ptr<CLoop> FindLoopAround(int i) const;
+  // The crossing of the first loop of MiddleShapes that holds point i.
+  bool CrossingOfLoopAt(int i, CPoint& point) const;
+
+  // ---- Zigzags and hehs (engine/shapes/stroke_zigzags.cpp) ----
+  // Rightward runs in the gaps between the loops become zigzags or hehs.
+  void FindZigzagsAndHehs();
+  // One gap; returns the list position after the shapes it inserted.
+  int FindZigzagsInGap(int position, int from, int to);
+  // One rightward run from e to g: inserts a heh itself at position (and
+  // advances it), or returns a zigzag for the caller to insert.
+  std::unique_ptr<CZigzag> ClassifyValley(int e, int g, int& position);
+  // The run from e to g climbs straight: no upward step after e, and no
+  // bulge to the clockwise side of the chord from the last upward step.
+  bool IsStraightClimb(int e, int g) const;
+  bool IsRisingAt(int e) const;
+  void AdjustZigzagByAngle(int e, int g, CZigzag& zigzag) const;
+  bool IsSp3Or4At(int i) const;
+  // The last special point before i when it is "sp5" or "sp6", else the one
+  // before it when that is; -1 otherwise.
+  int PrevSp5Or6Index(int i) const;
+  // A rightward run in from..to whose end is not higher than its start.
+  bool HasXValley(int from, int to) const;
+
+  // ---- Teeth (engine/shapes/stroke_teeth.cpp) ----
+  // Tops in the gaps between the loops, zigzags and hehs become teeth.
+  void FindNabras();
+  int FindNabrasInGap(int position, int from, int to);
+  // A loop around point i that the end test flags.
+  bool IsToothAt(int i) const;
+  // A tooth at t may follow the shape at position - 1: true unless that is a
+  // heh and the trace does not dip between the heh's end and t.
+  bool CheckHehBefore(int t, int position) const;
+  // The run of points level with P[i]: back while the previous point lies
+  // level and not left of it, forward while the next lies level and not
+  // right of it.
+  void FlatRunAround(int i, int& first, int& last) const;
+  // The middle of that run (integer halves).
+  CPoint GetDipMidPoint(int i) const;
+  bool IsAinStart(int tip) const;
+
+  // ---- Shape tests of the form rules (engine/shapes/stroke_*_tests.cpp,
+  //      stroke_end_loops.cpp, stroke_letter_span.cpp) ----
+  bool IsDot(int size) const;
+  bool StartsBelowEnd() const;
+  bool IsFlatChord() const;
+  bool IsSlopedBody() const;
+  // The first step moving right after the trace moved left: its index
+  // (wantIndex) or its x; -1 when none.
+  int FindFirstRightTurn(int wantIndex) const;
+  int FindFirstLeftOfStart() const;
+  const CSpecialPoint* FindLastSp5(int* position) const;
+  const CSpecialPoint* FindLastSp0(int* position) const;
+  const CSpecialPoint* FindFirstSp0() const;
+  bool FindTwoTops(int& first, int& last) const;
+  float DistanceToNextRise(int i) const;
+  bool IsDescendingTail(int from) const;
+  // from -1: from the last "sp0" or "sp1" (none: false); -2: the same, or
+  // point 0. rehFlag and point may be null.
+  bool FindHump(float minDev, int from, int* rehFlag, CPoint* point) const;
+  bool HasSeveralTops() const;
+  bool EndsLow() const;
+  // Sets SteepTail when the tail runs steeply; never clears it.
+  void MarkSteepTail();
+  float GetTailWeight() const;
+  // Meem or ain (a letter code), or 0 without an "sp5" and a shape.
+  char16_t MeemOrEinEnd(const CEdgeShape* shape) const;
+  // The point index at which shape i is anchored; 0 for none.
+  int ShapeAnchorIndex(int i) const;
+  bool NoHumpAfterShape(int i) const;
+  bool TailAboveAfterSp5(int i) const;
+  bool IsRoundFinal(const CEdgeShape* shape, int noLoop) const;
+  bool IsLowTail(const CEdgeShape& shape) const;
+  bool TestEndLoopRatio() const;
+  bool IsOpenLoopStart(int i) const;
+  bool IsLoopNearStart(const CLoop& loop) const;
+  bool IsHookStart(int i) const;
+  bool IsHighLoop(const CLoop& loop) const;
+  // The clockwise loop at the end: fills info and returns 1.0, or -1.0.
+  float GetEndLoopInfo(EndLoopInfo& info) const;
+  // kind 1 x extent, 2 Roundness, 3 smallest x, 4 Accepted, other Width.
+  float GetEndLoopMeasure(int kind) const;
+  // The end loop, scored; the caller owns it.
+  std::unique_ptr<CLoop> FindEndLoop() const;
+  bool HasEndLoop(int clean) const;
+  // U+063C (U+063D with a caret mark) for a start chord pointing left; 0
+  // otherwise or with another mark.
+  char16_t ToothLetterByAngle(int from, int to, const CDiacretic* mark, int noDevCheck) const;
+  bool StartsWithTooth(const MarkList& marks, int noDevCheck, int markCheck, int widthCheck) const;
+  // No free mark other than a caret has its x centre in [left, right].
+  bool NoOtherMarkOverTooth(int right, int left, const MarkList& marks) const;
+  bool IsJoinableLetterShape(int from, int to, const std::u16string& name) const;
+  // Twice the mean distance of the points a..b from their integer centroid.
+  float MeanSpread(int a, int b) const;
+  float NearestInRange(int a, int b, float& spread) const;
+
+  // ---- Letter and digit tests (engine/shapes/stroke_letter_tests.cpp,
+  //      stroke_turning_tests.cpp) ----
+  // They read the points and the box (ComputeFeatures has run) and leave the
+  // stroke unchanged, except that the turning tests fill CoarsePoints,
+  // PositiveTurn and NegativeTurn.
+  bool IsFlatDash() const;
+  // Where other's vertical centre lies: 3 above the top, 2 in the upper
+  // half, 1 in the lower half, 0 at or below the bottom.
+  int CompareVerticalPosition(const CStroke& other) const;
+  std::u16string DecideJeemOrKhah(const CStroke& mark) const;
+  bool HasRightTurn() const;
+  bool HasTwoRightTurns() const;
+  bool HasRightThenLeftTurn() const;
+  bool HasTwoLeftTurnsDown() const;
+  bool IsDigitFour() const;
+  void ComputeCoarseTurnSums();
+  bool HasSmallTurning();
+  // "2" or "3"; positive and negative (may be null) receive the turn sums.
+  std::u16string DecideTwoOrThree(float* positive, float* negative);
+  std::u16string DecideMeemWawDal();
+  std::u16string DecideBehSeenYehFeh();
+  bool HasAcceptedLoop() const;
+  std::u16string DecideLamAlefOrHeh() const;
+  std::u16string DecideHehOrDal() const;
+  bool HasEarlySp5() const;
 
   // Drawing belongs to the drawing layer, which does not exist yet.
 

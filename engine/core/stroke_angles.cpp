@@ -3,31 +3,27 @@
 #include "engine/core/numerics.h"
 
 namespace sirwand {
-namespace {
-
-float AngleBetween(const CPoint& from, const CPoint& to) {
+float CStroke::DirectionAngle(const CPoint& from, const CPoint& to) {
   return VectorAngle(static_cast<float>(int64_t{to.x} - from.x),
                      static_cast<float>(int64_t{to.y} - from.y));
 }
 
-}  // namespace
-
 float CStroke::SegmentAngle(int i, int j) const {
   if (!ValidIndex(i) || !ValidIndex(j)) return -1.0f;
-  return AngleBetween(At(i), At(j));
+  return DirectionAngle(At(i), At(j));
 }
 
 float CStroke::StepAngle(int i) const {
   if (i < 1 || i > PointCount() - 1) return -1.0f;
-  return AngleBetween(At(i - 1), At(i));
+  return DirectionAngle(At(i - 1), At(i));
 }
 
 float CStroke::TurnAngleAt(int i, int x, int y, int j) const {
   // Without both points there is no turn to measure: a straight continuation.
   if (!ValidIndex(i) || !ValidIndex(j)) return kPi;
   const CPoint corner{x, y};
-  const float a1 = AngleBetween(At(i), corner);
-  const float a2 = AngleBetween(corner, At(j));
+  const float a1 = DirectionAngle(At(i), corner);
+  const float a2 = DirectionAngle(corner, At(j));
   return kPi - (a1 - a2);
 }
 
@@ -48,7 +44,7 @@ void CStroke::TurnSums(float* outPositive, float* outNegative, int from, int to)
       if (skipped > c) c = skipped;
       if (c > to) break;
       if (At(c) == At(base)) continue;
-      const float angle = AngleBetween(At(base), At(c));
+      const float angle = DirectionAngle(At(base), At(c));
       const float d = AngleDifference(prev, angle);
       if (d > 0.0f) {
         positive += d;

@@ -79,7 +79,10 @@ std::string ReportMarks(const std::vector<InkFileTrace>& traces) {
     auto flag = [](bool b) { return b ? "1" : "0"; };
     out += std::string("tests small=") + flag(mark.IsSmall()) + " dash=" + flag(mark.IsDash()) +
            " tall=" + flag(mark.IsTall()) + " thick=" + flag(mark.IsThick()) +
-           " shallow=" + flag(mark.IsShallow()) + "\n";
+           " shallow=" + flag(mark.IsShallow());
+    const CStroke shape(mark.Points);
+    out += std::string(" hamza=") + flag(shape.HasRightThenLeftTurn()) +
+           " caret=" + flag(shape.IsSlopedBody()) + "\n";
   }
   return out;
 }

@@ -23,7 +23,9 @@ std::string ReportRawTraces(const std::vector<InkFileTrace>& traces);
 //   mark <i>
 //   box minx,miny,maxx,maxy
 //   features f0 ... f15
-//   tests small=0|1 dash=0|1 tall=0|1 thick=0|1 shallow=0|1
+//   tests small=0|1 dash=0|1 tall=0|1 thick=0|1 shallow=0|1 hamza=0|1 caret=0|1
+// (hamza and caret: the hamza-shaped and caret-shaped tests that mark
+// classification asks of a trace made of the mark's points)
 // A mark without points prints only its first line.
 std::string ReportMarks(const std::vector<InkFileTrace>& traces);
 

@@ -77,18 +77,31 @@ TEST(InspectTool, Marks) {
   const ToolRun run = Inspect("--marks",
                           "0 10 10,10 14,10 14,13\n"
                           "20 30 0,0 10,5 20,10\n"
-                          "40 40\n");
+                          "40 40\n"
+                          "50 60 20,0 10,5 15,10 5,15\n"
+                          "70 80 0,10 10,0 20,10\n");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out,
             "mark 0\n"
             "box 10,10,14,13\n"
             "features 0.223143548 -1 -1 0.200000003 0.200000003 0.25 0.25 0.571428597 0 0.428571463 0 0 0 0 0 0\n"
-            "tests small=1 dash=0 tall=0 thick=1 shallow=1\n"
+            "tests small=1 dash=0 tall=0 thick=1 shallow=1 hamza=0 caret=0\n"
             "mark 1\n"
             "box 0,0,20,10\n"
             "features 0.646627128 -1 -1 0.0476190485 0.0476190485 0.0909090936 0.0909090936 1 0 0 0 0 0 0 0 0\n"
-            "tests small=0 dash=1 tall=0 thick=0 shallow=1\n"
-            "mark 2\n");
+            "tests small=0 dash=1 tall=0 thick=0 shallow=1 hamza=0 caret=0\n"
+            "mark 2\n"
+            // Left, right, then left again: hamza-shaped.
+            "mark 3\n"
+            "box 5,0,20,15\n"
+            "features 0 1 -1 1 -1 0.0625 0.0625 0 0.25 0 0.75 0 0 0 0 0\n"
+            "tests small=0 dash=0 tall=0 thick=1 shallow=1 hamza=1 caret=0\n"
+            // Up from the left end and down to the right: the peak lies half
+            // the chord's length above it, a sloped body.
+            "mark 4\n"
+            "box 0,0,20,10\n"
+            "features 0.646627128 -1 0.0909090936 0.0476190485 0.0476190485 1 0.0909090936 0 0.5 0 0 0 0 0 0.5 0\n"
+            "tests small=0 dash=0 tall=0 thick=0 shallow=1 hamza=0 caret=1\n");
 }
 
 TEST(InspectTool, MalformedInkNamesTheLineAndFails) {
