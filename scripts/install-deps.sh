@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev
+  hunspell-ar hunspell-tools
 )
 
 missing=()

@@ -25,9 +25,9 @@ bool IsNonJoiningLetter(char16_t c);
 
 // Removes the short vowels and other marks (U+064B..U+0652, U+0670), the
 // tatweel, the zero-width joiner and non-joiner and the direction marks
-// (U+200C..U+200F), maps the Persian kaf and
-// yeh to the Arabic letters, and accepts the result only when it is made of
-// lexicon letters and is shorter than 50 letters.
+// (U+200C..U+200F), maps the Persian kaf and yeh to the Arabic letters, and
+// accepts the result only when it is made of lexicon letters and is shorter
+// than 50 letters.
 std::optional<std::u16string> NormalizeLexiconWord(std::u16string_view raw, WordRejection* why = nullptr);
 
 // Splits a word after every non-joining letter and at its end.
