@@ -145,12 +145,14 @@ LexiconContent LexiconWriter::Choose() {
   std::vector<std::u16string> distinct;
   for (size_t w = 0; w < content.Words.size(); ++w) {
     std::vector<std::u16string> pieces = SplitIntoPieces(content.Words[w]);
-    std::sort(pieces.begin(), pieces.end());
-    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
-    for (std::u16string& piece : pieces) {
-      auto [it, added] = ranks.try_emplace(piece, PieceRank{0, w});
+    for (size_t p = 0; p < pieces.size(); ++p) {
+      // A piece counts once per word; pieces of one word rank in writing order.
+      if (std::find(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(p), pieces[p]) !=
+          pieces.begin() + static_cast<std::ptrdiff_t>(p))
+        continue;
+      auto [it, added] = ranks.try_emplace(pieces[p], PieceRank{0, w});
       ++it->second.Words;
-      if (added) distinct.push_back(std::move(piece));
+      if (added) distinct.push_back(pieces[p]);
     }
   }
   std::stable_sort(distinct.begin(), distinct.end(), [&](const std::u16string& a, const std::u16string& b) {
