@@ -5,8 +5,12 @@
 #include "engine/words/lexicon_format.h"
 
 namespace sirwand {
+namespace {
 
-bool ListTextEntries(LexiconStream& file, int32_t modulus, std::vector<ListedTextEntry>& entries) {
+// Walks every non-empty bucket; `readEntry(bucket)` reads one entry at the
+// stream's position and answers false on damage, which ends that bucket.
+template <typename ReadEntry>
+bool WalkBuckets(LexiconStream& file, int32_t modulus, ReadEntry readEntry) {
   bool sound = true;
   for (int32_t bucket = 0; bucket < modulus; ++bucket) {
     uint32_t offset = 0;
@@ -17,39 +21,34 @@ bool ListTextEntries(LexiconStream& file, int32_t modulus, std::vector<ListedTex
       sound = false;
       continue;
     }
-    std::string bytes;
     for (int i = 0; i < count; ++i) {
-      if (!ReadTextEntry(file, bytes)) {
+      if (!readEntry(bucket)) {
         sound = false;
         break;
       }
-      entries.push_back({bucket, bytes});
     }
   }
   return sound;
 }
 
+}  // namespace
+
+bool ListTextEntries(LexiconStream& file, int32_t modulus, std::vector<ListedTextEntry>& entries) {
+  return WalkBuckets(file, modulus, [&](int32_t bucket) {
+    std::string bytes;
+    if (!ReadTextEntry(file, bytes)) return false;
+    entries.push_back({bucket, std::move(bytes)});
+    return true;
+  });
+}
+
 bool ListSkeletonEntries(LexiconStream& file, std::vector<ListedSkeletonEntry>& entries) {
-  bool sound = true;
-  for (int32_t bucket = 0; bucket < kSkeletonBuckets; ++bucket) {
-    uint32_t offset = 0;
-    if (!file.Seek(4 * static_cast<int64_t>(bucket)) || !file.ReadU32(offset)) return false;
-    if (offset == 0) continue;
-    int count = 0;
-    if (!OpenBucket(file, bucket, kSkeletonBuckets, count)) {
-      sound = false;
-      continue;
-    }
-    for (int i = 0; i < count; ++i) {
-      SkeletonEntry entry;
-      if (!entry.Read(file)) {
-        sound = false;
-        break;
-      }
-      entries.push_back({bucket, std::move(entry)});
-    }
-  }
-  return sound;
+  return WalkBuckets(file, kSkeletonBuckets, [&](int32_t bucket) {
+    SkeletonEntry entry;
+    if (!entry.Read(file)) return false;
+    entries.push_back({bucket, std::move(entry)});
+    return true;
+  });
 }
 
 int32_t PieceListCapacity(LexiconStream& file) {
