@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "tests/support/scoped_device_folder.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/tool_run.h"
 
 namespace sirwand {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "tests/support/scoped_device_folder.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/tool_run.h"
 #include "tools/model_writers/hunspell_affixes.h"
 
 namespace sirwand::writers {
