@@ -1,0 +1,89 @@
+#pragma once
+
+// A mark stroke: one dot, two dots written as a dash, three dots written as a
+// caret, a hamza, or a short alef stroke. Holds its raw points, its shape
+// features, its box, its turning measure and its symbol.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/point.h"
+
+namespace sirwand {
+
+class CDiacretic {
+ public:
+  static constexpr int kFeatureCount = 16;
+  // The limit IsSmall uses when it is given none greater than 1.
+  static constexpr float kDefaultSmallLimit = 6.0f;
+
+  CDiacretic();
+  explicit CDiacretic(std::vector<CPoint> points);
+  // Features may point into OwnFeatures, so a mark is neither copied nor moved.
+  CDiacretic(const CDiacretic&) = delete;
+  CDiacretic& operator=(const CDiacretic&) = delete;
+  virtual ~CDiacretic() = default;
+
+  // Archive form: the raw point list alone, written and read by the object
+  // archive. A loaded mark must have at least one point (a mark without
+  // points is refused) and then computes its features.
+
+  // Symbol "", not used, no kaf bar, Features on a fresh own buffer.
+  void Reset();
+
+  void AimFeatures(float* features) { Features = features; }
+  void UseOwnFeatures() { Features = OwnFeatures.data(); }
+
+  // The box, BoxWidth, BoxHeight and features 0..14 of the raw points.
+  void ComputeFeatures();
+
+  // Direction angle in [0, 2 pi): 0 points right, pi/2 down.
+  static float GetAngle(float dx, float dy);
+
+  // Both box sides are at most the limit (6.0 unless a limit above 1 is given).
+  bool IsSmall(float limit = -1.0f) const;
+  // Measures the turning, then: wider than 1.5 times its height and turning
+  // less than 0.7 either way.
+  bool IsDash();
+  bool IsTall() const;
+  bool IsThick() const;
+  bool IsShallow() const;
+
+  // Distance between raw points i and j; -1.0 when either is not a point.
+  float GetPointDistance(int i, int j) const;
+  int GetMinY() const;
+  int GetMaxY() const;
+  // The value, or with wantIndex non-zero the index of the first point that
+  // has it (-1 for a mark without points).
+  int GetMaxX(int wantIndex = 0) const;
+  int GetMinX(int wantIndex = 0) const;
+
+  // Fills ResampledPoints and the two turn sums.
+  void MeasureTurning();
+
+  // The box centre, halved toward zero.
+  int CentreX() const { return static_cast<int>((int64_t{MaxX} + MinX) / 2); }
+  int CentreY() const { return static_cast<int>((int64_t{MinY} + MaxY) / 2); }
+
+  // Drawing belongs to the drawing layer, which does not exist yet.
+
+  std::vector<CPoint> Points;
+  std::vector<CPoint> ResampledPoints;
+  std::array<float, kFeatureCount> OwnFeatures{};
+  float* Features = OwnFeatures.data();
+  float PositiveTurn = 0.0f;
+  float NegativeTurn = 0.0f;
+  float BoxWidth = 0.0f;
+  float BoxHeight = 0.0f;
+  int32_t MaxX = 0;
+  int32_t MinX = 0;
+  int32_t MinY = 0;
+  int32_t MaxY = 0;
+  std::u16string Symbol;
+  int32_t Used = 0;
+  int32_t KafBar = 0;
+};
+
+}  // namespace sirwand

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/point.h"
+#include "engine/core/shape_base.h"
+
+namespace sirwand {
+
+class CStroke;
+
+// A start, end or isolated letter shape named by a shape-model name ("BEH_S",
+// "WAW_E", "ALEF_I") over a point range, with the tail measurements of the end
+// analysis and the two start-angle weights.
+class CEdgeShape : public CShapeBase {
+ public:
+  static constexpr ShapeKind kKind = ShapeKind::Edge;
+
+  ShapeKind Kind() const override { return kKind; }
+
+  // Names the shape and sets its range; RangeMaxX and RangeMinX come from
+  // the trace's points first..last (indices outside the points are left out).
+  void SetShape(const std::u16string& name, int first, int last, const CStroke& stroke);
+
+  // The six family weights (noon, dal, reh, waw, feh, lam) and five flags.
+  void SetWeights(float noon, float dal, float reh, float waw, float feh, float lam, int tailFound,
+                  int flatBeforeTail, int toothBeforeTail, int twoLetterEnd, int endLoop);
+
+  // The two start weights from the direction of the first chord, when the
+  // trace's first special point is "sp0": a chord pointing right favours
+  // the hah-family reading, one pointing down the tooth-family reading.
+  void SetStartAngleWeights(const CStroke& stroke);
+
+  // The form letter: the last character of the name ('S', 'E' or 'I'), or 0.
+  char16_t FormLetter() const { return ShapeName.empty() ? u'\0' : ShapeName.back(); }
+
+  std::u16string ShapeName;
+  int32_t FirstIndex = 0;
+  int32_t LastIndex = 0;
+  int32_t RangeMaxX = 0;
+  int32_t RangeMinX = 0;
+  float NoonWeight = 0.0f;
+  float DalWeight = 0.0f;
+  float RehWeight = 0.0f;
+  float WawWeight = 0.0f;
+  float FehWeight = 0.0f;
+  float LamWeight = 0.0f;
+  int32_t TailFound = 0;
+  int32_t FlatBeforeTail = 0;
+  int32_t ToothBeforeTail = 0;
+  int32_t TwoLetterEnd = 0;
+  int32_t EndLoop = 0;
+  float HahTailWeight = 0.0f;
+  float EndLoopRoundness = 0.0f;
+  int32_t AlefVariantCount = 0;
+  CPoint SplitPoint;
+  float AlefRise = 0.0f;
+  int32_t AinTail = 0;
+  int32_t HahTail = 0;
+  int32_t TailStart = 0;
+  int32_t HoldsKaf = 0;
+  float HahStartTailWeight = 0.0f;
+  float EndLoopShare = 0.0f;
+  int32_t RehTail = 0;
+  int32_t SplitIndex = 0;
+  int32_t TailDrop = 0;
+  int32_t TailDepth = 0;
+  float ToothStartWeight = 1.0f;
+  float HahStartWeight = 0.0f;
+  int32_t IsolatedYehMatch = 0;
+  int32_t NarrowBeforeTail = 0;
+  int32_t StartRetried = 0;
+};
+
+}  // namespace sirwand

@@ -1,0 +1,466 @@
+#pragma once
+
+// One main trace of a written word: its points, its turning points, its three
+// shape lists, its piece composer, its box and feature vector, and the flags
+// that the letter rules set and read while one word is recognised.
+//
+// The implementation is split by concern:
+//   stroke.cpp                 construction, repeated points, shape numbering
+//   stroke_features.cpp        box features, direction histogram, segment features
+//   stroke_special_points.cpp  step signs, the turning-point finder and look-ups
+//   stroke_deviation.cpp       deviations from a chord, chord crossings
+//   stroke_geometry.cpp        extremes, index queries, lines, distances, crossings
+//   stroke_angles.cpp          angles and turn sums
+//   stroke_cleanup.cpp         the clean-ups run at intake
+//   stroke_mark_zone.cpp       the zone above or below the trace that marks fall in
+// and, with the letter-shape detection in engine/shapes:
+//   stroke_edges.cpp           edge shapes added to the lists
+//   stroke_loop_eval.cpp       one loop measured, accepted or rejected, scored
+//   stroke_loop_search.cpp     the loop search that fills the middle list
+//   stroke_loop_finders.cpp    loops found on demand between two points
+//   stroke_zigzags.cpp         zigzags and hehs
+//   stroke_teeth.cpp           teeth and the tests of the tooth decision
+//   stroke_start_tests.cpp     shape tests on size, start, special points, teeth
+//   stroke_tail_tests.cpp      shape tests on tails, humps, shapes, bowls
+//   stroke_end_loops.cpp       shape tests on loops at the ends
+//   stroke_letter_span.cpp     whether a span forms a letter body of its own
+//   stroke_letter_tests.cpp    the letter and digit modes' box and motion tests
+//   stroke_turning_tests.cpp   their turning and loop tests
+//
+// Index conventions: P[i] is point i, n the point count; step i runs from
+// P[i - 1] to P[i] (1 <= i <= n - 1); ranges are inclusive; where an
+// operation says so, -1 means the first or the last point. Indices that a
+// rule computes are checked here: an index outside the points never reads
+// outside them (each operation says what it gives instead).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/point.h"
+#include "engine/core/shape_list.h"
+#include "engine/core/special_point.h"
+
+namespace sirwand {
+
+class CDiacretic;
+class CEdgeShape;
+class CLoop;
+class CPawComposer;
+class CZigzag;
+struct EndLoopInfo;
+
+// The marks of a writing, as the recogniser holds them.
+using MarkList = std::vector<std::unique_ptr<CDiacretic>>;
+
+// The trace's piece composer. Its definition belongs to word composition,
+// which sits above the trace, so the trace holds it through a pointer with a
+// deleter that whoever creates the composer supplies. It is null until word
+// composition attaches one.
+using PawComposerDeleter = void (*)(CPawComposer*);
+using PawComposerPtr = std::unique_ptr<CPawComposer, PawComposerDeleter>;
+
+class CStroke {
+ public:
+  static constexpr int kFeatureCount = 16;
+
+  CStroke();
+  explicit CStroke(std::vector<CPoint> points);
+  // Features may point into OwnFeatures, so a trace is neither copied nor moved.
+  CStroke(const CStroke&) = delete;
+  CStroke& operator=(const CStroke&) = delete;
+  virtual ~CStroke();
+
+  // Archive form (the point list alone, a count then x and y as signed 32-bit
+  // integers) is written and read by the object archive; a loaded trace holds
+  // its points only.
+
+  int PointCount() const { return static_cast<int>(Points.size()); }
+  const CPoint& At(int i) const { return Points[static_cast<size_t>(i)]; }
+  bool ValidIndex(int i) const { return i >= 0 && i < PointCount(); }
+
+  // Aims Features at a stored sample (not owned) or back at OwnFeatures.
+  void AimFeatures(float* features) { Features = features; }
+  void UseOwnFeatures() { Features = OwnFeatures.data(); }
+
+  // ---- Features (stroke_features.cpp) ----
+  // Drops repeated consecutive points: every run of equal points shrinks to one.
+  void RemoveRepeatedPoints();
+  // RemoveRepeatedPoints, ComputeBoxFeatures, ComputeDirectionHistogram.
+  void ComputeFeatures();
+  // The box fields and features 0..6.
+  void ComputeBoxFeatures();
+  // Features 7..14 (eight direction bins of 45 degrees weighted by |dx| + |dy|)
+  // and FirstLeftwardPoint.
+  void ComputeDirectionHistogram();
+  // Features 0..11: the trace cut into at most four parts of equal length,
+  // each with its displacement and its bulge. from/to -1: first/last point.
+  void ComputeDirectionFeatures(int from, int to);
+
+  // ---- Shapes (stroke.cpp) ----
+  // Shape i numbered across StartShapes, MiddleShapes and EndShapes in that
+  // order; null outside the numbering.
+  CShapeBase* GetShape(int i) const;
+  int GetShapeCount() const;
+  // Deletes the shape GetShape(i) would return; nothing outside the numbering.
+  void RemoveShape(int i);
+  // When i is the Start of a loop of MiddleShapes (the first in list order),
+  // i becomes that loop's End + step; otherwise i is unchanged.
+  void SkipLoopAt(int& i, int step) const;
+
+  // ---- Step signs and turning points (stroke_special_points.cpp) ----
+  // Sign of the x (y) difference of step i; 0 for a step that does not exist.
+  int XStepSign(int i) const;
+  int YStepSign(int i) const;
+  // The x sign of the latest step among i, i - 1, ..., 1 that moves in x.
+  int LastXSignBefore(int i) const;
+  // Empties SpecialPoints and finds them on the current points.
+  void FindSpecialPoints();
+  const CSpecialPoint* SpecialPointBefore(int i) const;
+  const CSpecialPoint* SpecialPointAfter(int i) const;
+  int SpecialPointIndexOf(int i) const;
+  // First with Index >= i (last with Index <= i) of kind sp0 or sp1.
+  const CSpecialPoint* SpecialPointFrom(int i) const;
+  const CSpecialPoint* SpecialPointUpTo(int i) const;
+  // First with Index >= i of kind sp1..sp4 after which the trace moves down.
+  const CSpecialPoint* FirstRisingSpecialPoint(int i) const;
+  // The first sp5 among the first four special points.
+  const CSpecialPoint* FindSp5Early() const;
+
+  // ---- Deviations from a chord (stroke_deviation.cpp) ----
+  // Relative deviation of q from the chord a -> b: the cross product over the
+  // squared chord length, divided in float; positive on the clockwise side.
+  static float PointChordDeviation(const CPoint& q, const CPoint& a, const CPoint& b);
+  // (q.y - a.y)(b.x - a.x) - (q.x - a.x)(b.y - a.y) in 64 bits (a 32-bit
+  // product overflows on 16-bit coordinates); its sign says on which side of
+  // the line a -> b the point q lies.
+  static int64_t ChordCrossProduct(const CPoint& q, const CPoint& a, const CPoint& b);
+  // Over the points first..last (clipped to the points) against the chord
+  // a -> b. outIndex (may be null) is left alone when no point beats 0.
+  float MaxAbsDeviation(int first, int last, const CPoint& a, const CPoint& b, int* outIndex) const;
+  float MaxDeviation(int first, int last, const CPoint& a, const CPoint& b, int* outIndex) const;
+  float MinDeviation(int first, int last, const CPoint& a, const CPoint& b, int* outIndex) const;
+  float DeviationSpread(int first, int last, const CPoint& a, const CPoint& b) const;
+  float FirstDeviationExtreme(int first, int last, const CPoint& a, const CPoint& b,
+                              int* outIndex) const;
+  // The same over i..j with the chord P[i] -> P[j]; 0 (outIndex untouched)
+  // when i or j is not a point.
+  float MaxAbsDeviationAt(int i, int j, int* outIndex) const;
+  float MaxDeviationAt(int i, int j, int* outIndex) const;
+  float MinDeviationAt(int i, int j, int* outIndex) const;
+  // Counts the side changes of the points a + 1..b against the chord
+  // P[a] -> P[b] into ChordCrossings and FirstChordSide (a, b -1: first and
+  // last point) and copies them to the outs (may be null). With n <= 2
+  // nothing is written.
+  void CountChordCrossings(int* outCount, int* outSide, int a, int b);
+
+  // ---- Geometry (stroke_geometry.cpp) ----
+  // Extremes over from..to (from < 0: 0; to < 0: n - 1): the coordinate, or
+  // with wantIndex non-zero its point index. Only MaxYFirst swaps a reversed
+  // range; the others then look at P[from] alone. An empty trace gives 0 (-1
+  // as an index); indices past the end are clipped to the last point.
+  int MinYFirst(int from, int to, int wantIndex) const;
+  int MinYLast(int from, int to, int wantIndex) const;
+  int MaxYFirst(int from, int to, int wantIndex) const;
+  int MaxYLast(int from, int to, int wantIndex) const;
+  int MaxXFirst(int from, int to, int wantIndex) const;
+  int MaxXLast(int from, int to, int wantIndex) const;
+  int MinXFirst(int from, int to, int wantIndex) const;
+  int MinXLast(int from, int to, int wantIndex) const;
+  // The topmost point of the range (first on ties); false for an empty trace.
+  bool TopPoint(int from, int to, CPoint* out) const;
+
+  // The first k >= i with P[k].x <= x gives k - 1; n - 1 when none.
+  int IndexBeforeXReaches(int i, int x) const;
+  // The last top (FindPrevTurnY) or right-to-left turn (FindPrevTurnX)
+  // before step i; 1 when none, i when i <= 0.
+  int FindPrevTurnY(int i) const;
+  int FindPrevTurnX(int i) const;
+  // Back from point a to b, the first point above P[i]; outFlag := whether
+  // P[i] lies on the counter-clockwise side of the step after it.
+  bool SideOfStepAbove(int i, int a, int b, int* outFlag) const;
+
+  static float LineYAt(int x, int x1, int y1, int x2, int y2);
+  float StepYAt(float x, int i) const;
+  float StepXAt(int y, int i, int clamp) const;
+
+  // Distance between two integer points, in double, narrowed to float.
+  static float Distance(int x1, int y1, int x2, int y2);
+  // Between P[i] and P[j]; i = -1 is the first point, j = -1 the last.
+  float PointDistance(int i, int j) const;
+  float DistanceToPoint(float fx, float fy, int i) const;
+  // From this trace's P[b] (b = -1: last) to step a of other.
+  float DistanceToStep(const CStroke& other, int a, int b) const;
+  // 0 when the traces cross, -1.0 when other has no points.
+  float DistanceToStroke(const CStroke& other, int i) const;
+  CPoint GetCentroid() const;
+
+  // Segments AB and CD cross or touch.
+  static bool SegmentsIntersect(const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& d);
+  bool CrossesStroke(const CPoint& a, const CPoint& b) const;
+  bool StrokesCross(const CStroke& other) const;
+
+  // ---- Angles and turns (stroke_angles.cpp) ----
+  // Direction angle of the vector from `from` to `to` (VectorAngle of the
+  // coordinate differences).
+  static float DirectionAngle(const CPoint& from, const CPoint& to);
+  float SegmentAngle(int i, int j) const;
+  // -1.0 for a step that does not exist.
+  float StepAngle(int i) const;
+  float TurnAngleAt(int i, int x, int y, int j) const;
+  // Sums of the positive and (as a magnitude) negative turns over from..to,
+  // skipping the loops of MiddleShapes.
+  void TurnSums(float* outPositive, float* outNegative, int from, int to) const;
+  bool IsClockwise(int from, int to) const;
+  static int SignOf(float value) { return value >= 0.0f ? 1 : -1; }
+
+  static void SwapInts(int& a, int& b);
+  static void SwapStrings(std::u16string& a, std::u16string& b);
+
+  // ---- Clean-ups run at intake (stroke_cleanup.cpp) ----
+  void TrimStartToTurn();
+  void TrimStartBacktrack();
+  void RemoveStartHook();
+  void TrimEndHook();
+  void TrimEndBacktrack();
+
+  // ---- Marks (stroke_mark_zone.cpp) ----
+  // Whether a mark centred at (x, y) lies in the zone above or below the
+  // trace; wholeWidth 0 drops the horizontal limits.
+  bool IsInShapeZone(const CDiacretic& mark, int x, int y, int wholeWidth) const;
+
+  // ---- Edge shapes (engine/shapes/stroke_edges.cpp) ----
+  // Appends an edge shape to StartShapes or EndShapes, which own it.
+  void AddStartShape(std::unique_ptr<CEdgeShape> shape);
+  void AddEndShape(std::unique_ptr<CEdgeShape> shape);
+  // Over 1..StartPartEnd, the first i with P[i].x < P[0].x gives i - 1;
+  // StartPartEnd when none.
+  int FirstLeftwardIndex() const;
+
+  // ---- Loops (engine/shapes/stroke_loop_*.cpp) ----
+  // A loop is the run P[Start..End] between two crossing steps: step Start
+  // crosses step End + 1.
+  // The loop search over the whole trace; appends the kept loops to
+  // MiddleShapes. searchEnd -1 makes the search end follow EndPartStart.
+  void FindLoops(int searchEnd);
+  void SetLoopSearchEnd(int searchEnd);
+  // One step of the search: appends a new loop and returns true, or false.
+  bool FindNextLoop(int from, int& end, int& foundEnd);
+  // Step i crosses or touches step j; false for a step that does not exist.
+  bool StepsIntersect(int i, int j) const;
+  // Where the lines of steps start and end + 1 meet, truncated to integers.
+  CPoint IntersectionPoint(int start, int end) const;
+  // The point of P[Start + 1..End] farthest from the crossing (the later of
+  // equal ones).
+  int FarthestPointInLoop(const CLoop& loop) const;
+  // Measures the loop and accepts or rejects it: 1 when accepted. With score
+  // non-zero an accepted loop also gets its second look (ScoreLoop). The
+  // pointer form takes the last loop of MiddleShapes for null.
+  int EvaluateLoop(CLoop* loop, int score);
+  int EvaluateLoop(CLoop& loop, int score) const;
+  // Second look at an accepted loop: 1 when it stays accepted.
+  int ScoreLoop(CLoop& loop, float roundness) const;
+  // The drop test: sets Dropped on a loop that hangs down or that the trace
+  // leaves downward to the right.
+  void TestLoopDrop(CLoop& loop) const;
+  // A counter-clockwise loop whose axis points down and to the left.
+  bool IsLowerLeftLoop(const CLoop& loop) const;
+  // The on-demand finders: a new evaluated loop between from and to that the
+  // caller owns, or null. They never touch MiddleShapes.
+  std::unique_ptr<CLoop> FindClockLoopBetween(int from, int to, int score) const;
+  std::unique_ptr<CLoop> FindCounterLoopBetween(int from, int to) const;
+  std::unique_ptr<CLoop> FindAcceptedLoopBetween(int from, int to) const;
+  std::unique_ptr<CLoop> FindAnyLoopBetween(int from, int to) const;
+  // A loop whose range holds point i, searched between widening special
+  // points; null after three tries.
+  std::unique_ptr<CLoop> FindLoopAround(int i) const;
+  // The crossing of the first loop of MiddleShapes that holds point i.
+  bool CrossingOfLoopAt(int i, CPoint& point) const;
+
+  // ---- Zigzags and hehs (engine/shapes/stroke_zigzags.cpp) ----
+  // Rightward runs in the gaps between the loops become zigzags or hehs.
+  void FindZigzagsAndHehs();
+  // One gap; returns the list position after the shapes it inserted.
+  int FindZigzagsInGap(int position, int from, int to);
+  // One rightward run from e to g: inserts a heh itself at position (and
+  // advances it), or returns a zigzag for the caller to insert.
+  std::unique_ptr<CZigzag> ClassifyValley(int e, int g, int& position);
+  // The run from e to g climbs straight: no upward step after e, and no
+  // bulge to the clockwise side of the chord from the last upward step.
+  bool IsStraightClimb(int e, int g) const;
+  bool IsRisingAt(int e) const;
+  void AdjustZigzagByAngle(int e, int g, CZigzag& zigzag) const;
+  bool IsSp3Or4At(int i) const;
+  // The last special point before i when it is "sp5" or "sp6", else the one
+  // before it when that is; -1 otherwise.
+  int PrevSp5Or6Index(int i) const;
+  // A rightward run in from..to whose end is not higher than its start.
+  bool HasXValley(int from, int to) const;
+
+  // ---- Teeth (engine/shapes/stroke_teeth.cpp) ----
+  // Tops in the gaps between the loops, zigzags and hehs become teeth.
+  void FindNabras();
+  int FindNabrasInGap(int position, int from, int to);
+  // A loop around point i that the end test flags.
+  bool IsToothAt(int i) const;
+  // A tooth at t may follow the shape at position - 1: true unless that is a
+  // heh and the trace does not dip between the heh's end and t.
+  bool CheckHehBefore(int t, int position) const;
+  // The run of points level with P[i]: back while the previous point lies
+  // level and not left of it, forward while the next lies level and not
+  // right of it.
+  void FlatRunAround(int i, int& first, int& last) const;
+  // The middle of that run (integer halves).
+  CPoint GetDipMidPoint(int i) const;
+  bool IsAinStart(int tip) const;
+
+  // ---- Shape tests of the form rules (engine/shapes/stroke_*_tests.cpp,
+  //      stroke_end_loops.cpp, stroke_letter_span.cpp) ----
+  bool IsDot(int size) const;
+  bool StartsBelowEnd() const;
+  bool IsFlatChord() const;
+  bool IsSlopedBody() const;
+  // The first step moving right after the trace moved left: its index
+  // (wantIndex) or its x; -1 when none.
+  int FindFirstRightTurn(int wantIndex) const;
+  int FindFirstLeftOfStart() const;
+  const CSpecialPoint* FindLastSp5(int* position) const;
+  const CSpecialPoint* FindLastSp0(int* position) const;
+  const CSpecialPoint* FindFirstSp0() const;
+  bool FindTwoTops(int& first, int& last) const;
+  float DistanceToNextRise(int i) const;
+  bool IsDescendingTail(int from) const;
+  // from -1: from the last "sp0" or "sp1" (none: false); -2: the same, or
+  // point 0. rehFlag and point may be null.
+  bool FindHump(float minDev, int from, int* rehFlag, CPoint* point) const;
+  bool HasSeveralTops() const;
+  bool EndsLow() const;
+  // Sets SteepTail when the tail runs steeply; never clears it.
+  void MarkSteepTail();
+  float GetTailWeight() const;
+  // Meem or ain (a letter code), or 0 without an "sp5" and a shape.
+  char16_t MeemOrEinEnd(const CEdgeShape* shape) const;
+  // The point index at which shape i is anchored; 0 for none.
+  int ShapeAnchorIndex(int i) const;
+  bool NoHumpAfterShape(int i) const;
+  bool TailAboveAfterSp5(int i) const;
+  bool IsRoundFinal(const CEdgeShape* shape, int noLoop) const;
+  bool IsLowTail(const CEdgeShape& shape) const;
+  bool TestEndLoopRatio() const;
+  bool IsOpenLoopStart(int i) const;
+  bool IsLoopNearStart(const CLoop& loop) const;
+  bool IsHookStart(int i) const;
+  bool IsHighLoop(const CLoop& loop) const;
+  // The clockwise loop at the end: fills info and returns 1.0, or -1.0.
+  float GetEndLoopInfo(EndLoopInfo& info) const;
+  // kind 1 x extent, 2 Roundness, 3 smallest x, 4 Accepted, other Width.
+  float GetEndLoopMeasure(int kind) const;
+  // The end loop, scored; the caller owns it.
+  std::unique_ptr<CLoop> FindEndLoop() const;
+  bool HasEndLoop(int clean) const;
+  // U+063C (U+063D with a caret mark) for a start chord pointing left; 0
+  // otherwise or with another mark.
+  char16_t ToothLetterByAngle(int from, int to, const CDiacretic* mark, int noDevCheck) const;
+  bool StartsWithTooth(const MarkList& marks, int noDevCheck, int markCheck, int widthCheck) const;
+  // No free mark other than a caret has its x centre in [left, right].
+  bool NoOtherMarkOverTooth(int right, int left, const MarkList& marks) const;
+  bool IsJoinableLetterShape(int from, int to, const std::u16string& name) const;
+  // Twice the mean distance of the points a..b from their integer centroid.
+  float MeanSpread(int a, int b) const;
+  float NearestInRange(int a, int b, float& spread) const;
+
+  // ---- Letter and digit tests (engine/shapes/stroke_letter_tests.cpp,
+  //      stroke_turning_tests.cpp) ----
+  // They read the points and the box (ComputeFeatures has run) and leave the
+  // stroke unchanged, except that the turning tests fill CoarsePoints,
+  // PositiveTurn and NegativeTurn.
+  bool IsFlatDash() const;
+  // Where other's vertical centre lies: 3 above the top, 2 in the upper
+  // half, 1 in the lower half, 0 at or below the bottom.
+  int CompareVerticalPosition(const CStroke& other) const;
+  std::u16string DecideJeemOrKhah(const CStroke& mark) const;
+  bool HasRightTurn() const;
+  bool HasTwoRightTurns() const;
+  bool HasRightThenLeftTurn() const;
+  bool HasTwoLeftTurnsDown() const;
+  bool IsDigitFour() const;
+  void ComputeCoarseTurnSums();
+  bool HasSmallTurning();
+  // "2" or "3"; positive and negative (may be null) receive the turn sums.
+  std::u16string DecideTwoOrThree(float* positive, float* negative);
+  std::u16string DecideMeemWawDal();
+  std::u16string DecideBehSeenYehFeh();
+  bool HasAcceptedLoop() const;
+  std::u16string DecideLamAlefOrHeh() const;
+  std::u16string DecideHehOrDal() const;
+  bool HasEarlySp5() const;
+
+  // Drawing belongs to the drawing layer, which does not exist yet.
+
+  // ---- Fields ----
+  std::vector<CPoint> Points;
+  std::vector<CSpecialPoint> SpecialPoints;
+  CShapeList MiddleShapes;
+  CShapeList StartShapes;
+  CShapeList EndShapes;
+  int32_t ChordCrossings = 0;
+  int32_t FirstChordSide = 0;
+  int32_t StartPartEnd = -1;
+  int32_t EndPartStart = -1;
+  int32_t LoopSearchEnd = 0;
+  int32_t TailUnit = 20;
+  PawComposerPtr Composer{nullptr, nullptr};
+  int32_t WordParity = 0;
+  std::u16string SegmentVerdict;
+  std::array<float, kFeatureCount> OwnFeatures{};
+  float* Features = OwnFeatures.data();
+  int32_t JoinedToNext = 0;
+  int32_t KafOnStart = 0;
+  int32_t KafOnEnd = 0;
+  std::vector<CPoint> CoarsePoints;
+  float PositiveTurn = 0.0f;
+  float NegativeTurn = 0.0f;
+  float BoxWidth = 0.0f;
+  float BoxHeight = 0.0f;
+  int32_t MaxX = 0;
+  int32_t MinX = 0;
+  int32_t MinY = 0;
+  int32_t MaxY = 0;
+  CPoint FirstLeftwardPoint;
+  int32_t LoneDot = 0;
+  int32_t SeenTeethRead = 0;
+  int32_t OpenLoopStart = 0;
+  int32_t OpenLoopStartX = 0;
+  int32_t LamMeemPair = 0;
+  int32_t LastPairJoined = 0;
+  int32_t AlefIsolated = 0;
+  int32_t SteepTail = 0;
+  int32_t PieceMode = 0;
+  int32_t ClaimMaxX = 0;
+  int32_t ClaimMinX = 0;
+  int32_t FirstMarkIndex = -1;
+  int32_t LastMarkIndex = -1;
+  std::u16string PieceMarkString;
+  std::vector<int32_t> ProfileX;
+  std::vector<int32_t> ProfileXWithEnds;
+  int32_t LastShapeTwoRefs = 0;
+  int32_t Analysed = 0;
+  int32_t LeadingHookRemoved = 0;
+  int32_t LamTail = 0;
+  int32_t QafFromRule = 0;
+  int32_t ToothConfirmed = 0;
+  int32_t EndShapeFlag = 0;
+  int32_t AinLoopPair = 0;
+  int32_t FlatSeensInserted = 0;
+  int32_t EndsWithAlef = 0;
+  int32_t ToothStartExpanded = 0;
+  int32_t FlatStart = 0;
+  int32_t CaretSeenStart = 0;
+  int32_t SlantedTail = 0;
+  int32_t EndLoopDropped = 0;
+  int32_t MarksOpen = 0;
+};
+
+}  // namespace sirwand

@@ -1,0 +1,114 @@
+// End-to-end checks of sirwand-inspect: the tool run as a program on ink files.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+  std::string out;
+  int status = -1;
+};
+
+std::string TempDir() {
+  const char* dir = std::getenv("SIRWAND_TEST_TMP");
+  std::filesystem::path path = dir != nullptr ? dir : std::filesystem::temp_directory_path();
+  path /= "inspect";
+  std::filesystem::create_directories(path);
+  return path.string();
+}
+
+ToolRun Inspect(const std::string& mode, const std::string& ink) {
+  const std::string file = TempDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ink";
+  std::ofstream(file) << ink;
+  const std::string command = std::string(SIRWAND_TOOLS_DIR) + "/sirwand-inspect " + mode + " '" + file + "' 2>&1";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+TEST(InspectTool, RawTraces) {
+  const ToolRun run = Inspect("--raw",
+                          "# two traces and an empty one\n"
+                          "0 100 100,0 90,10 80,20 70,10 60,0\n"
+                          "\n"
+                          "120 130\n"
+                          "200 300 100,50 90,50 80,50 70,50 60,50 50,50 40,50 30,50 20,50\n"
+                          "400 410 5,5 5,6\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "trace 0\n"
+            "points 100,0 90,10 80,20 70,10 60,0\n"
+            "special sp6@2\n"
+            "crossings 0 -1\n"
+            // 20 times 1/q, q a quarter of four float lengths of sqrt(200).
+            "direction -1.41421366 1.41421366 0 -0.707106829 -0.707106829 0 -0.707106829 -0.707106829 0 0 0 0\n"
+            // 41 times the float 1/41 is just under 1.
+            "features 0.669049621 0.99999994 0.0476190485 0.99999994 -0.99999994 0.0476190485 -1 0 0 0 0.5 0 0.5 0 0 0\n"
+            "trace 1\n"
+            "points\n"
+            "trace 2\n"
+            "points 100,50 90,50 80,50 70,50 60,50 50,50 40,50 30,50 20,50\n"
+            "special\n"
+            "crossings 0 0\n"
+            "direction -1.5 0 0 -1 0 0 -1 0 0 -0.5 0 0\n"
+            "features 4.39444923 1 1 1 -1 1 1 0 0 0 0 1 0 0 0 0\n"
+            "trace 3\n"
+            "points 5,6\n"
+            "special\n"
+            "crossings 0 0\n"
+            "direction 0 0 0 0 0 0 0 0 0 0 0 0\n"
+            "features 0 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0\n");
+}
+
+TEST(InspectTool, Marks) {
+  const ToolRun run = Inspect("--marks",
+                          "0 10 10,10 14,10 14,13\n"
+                          "20 30 0,0 10,5 20,10\n"
+                          "40 40\n"
+                          "50 60 20,0 10,5 15,10 5,15\n"
+                          "70 80 0,10 10,0 20,10\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "mark 0\n"
+            "box 10,10,14,13\n"
+            "features 0.223143548 -1 -1 0.200000003 0.200000003 0.25 0.25 0.571428597 0 0.428571463 0 0 0 0 0 0\n"
+            "tests small=1 dash=0 tall=0 thick=1 shallow=1 hamza=0 caret=0\n"
+            "mark 1\n"
+            "box 0,0,20,10\n"
+            "features 0.646627128 -1 -1 0.0476190485 0.0476190485 0.0909090936 0.0909090936 1 0 0 0 0 0 0 0 0\n"
+            "tests small=0 dash=1 tall=0 thick=0 shallow=1 hamza=0 caret=0\n"
+            "mark 2\n"
+            // Left, right, then left again: hamza-shaped.
+            "mark 3\n"
+            "box 5,0,20,15\n"
+            "features 0 1 -1 1 -1 0.0625 0.0625 0 0.25 0 0.75 0 0 0 0 0\n"
+            "tests small=0 dash=0 tall=0 thick=1 shallow=1 hamza=1 caret=0\n"
+            // Up from the left end and down to the right: the peak lies half
+            // the chord's length above it, a sloped body.
+            "mark 4\n"
+            "box 0,0,20,10\n"
+            "features 0.646627128 -1 0.0909090936 0.0476190485 0.0476190485 1 0.0909090936 0 0.5 0 0 0 0 0 0.5 0\n"
+            "tests small=0 dash=0 tall=0 thick=0 shallow=1 hamza=0 caret=1\n");
+}
+
+TEST(InspectTool, MalformedInkNamesTheLineAndFails) {
+  const ToolRun run = Inspect("--raw", "0 10 1,1\n\n0 10 1,1 70000,2\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("line 3"), std::string::npos) << run.out;
+  EXPECT_EQ(Inspect("--bogus", "").status, 2);
+}
+
+}  // namespace
