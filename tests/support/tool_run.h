@@ -10,13 +10,15 @@ namespace sirwand::testing {
 
 struct ToolResult {
   int Exit = -1;
-  std::string Output;  // standard output
+  std::string Output;
 };
 
-// `arguments` is shell text: quote what needs it.
-inline ToolResult RunTool(const std::string& tool, const std::string& arguments) {
+// `arguments` is shell text: quote what needs it. The tool's standard error
+// joins the output when `withErrors` is set, else it is discarded.
+inline ToolResult RunTool(const std::string& tool, const std::string& arguments, bool withErrors = false) {
   ToolResult result;
-  const std::string command = std::string(SIRWAND_TOOLS_DIR) + "/" + tool + " " + arguments + " 2>/dev/null";
+  const std::string command =
+      std::string(SIRWAND_TOOLS_DIR) + "/" + tool + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   char buffer[4096];
