@@ -33,8 +33,10 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
+// Up to nine digits, so that the number always fits.
 bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // UTF-8 to code page 1256; false when a character has no byte there.
