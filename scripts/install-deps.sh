@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev
   clang clang-14 libclang-rt-14-dev
+  hunspell-ar hunspell-tools
 )
 
 missing=()

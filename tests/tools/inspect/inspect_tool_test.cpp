@@ -1,13 +1,14 @@
 // End-to-end checks of sirwand-inspect: the tool run as a program on ink files.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/tool_run.h"
 
 namespace {
 
@@ -27,16 +28,9 @@ std::string TempDir() {
 ToolRun Inspect(const std::string& mode, const std::string& ink) {
   const std::string file = TempDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ink";
   std::ofstream(file) << ink;
-  const std::string command = std::string(SIRWAND_TOOLS_DIR) + "/sirwand-inspect " + mode + " '" + file + "' 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+  const sirwand::testing::ToolResult result =
+      sirwand::testing::RunTool("sirwand-inspect", {mode, file});
+  return {result.Out + result.Err, result.ExitStatus};
 }
 
 TEST(InspectTool, RawTraces) {
