@@ -28,4 +28,9 @@ class ScopedVirtualClock {
 // fire on Advance instead of on real time).
 bool IsClockVirtual();
 
+// Called after a virtual clock starts, is set or advanced, and ends, so that
+// whatever waits on the clock (timers, timed waits) looks at it again. The
+// window system installs it; one hook per process.
+void SetClockChangeHook(void (*hook)());
+
 }  // namespace sirwand::platform

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev
+  clang clang-14 libclang-rt-14-dev
+  hunspell-ar hunspell-tools
 )
 
 missing=()

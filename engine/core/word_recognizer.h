@@ -45,9 +45,6 @@ class RecognizerOwner;
 
 class CWordRecognizer {
  public:
-  // A letter-shape test asked of a scratch trace made from a mark's points.
-  using MarkShapeTest = bool (*)(CStroke& trace);
-
   CWordRecognizer();
   // Frees the traces and marks. Unlike a clear, it does not repaint the
   // owner, which may be going away itself.
@@ -272,14 +269,6 @@ class CWordRecognizer {
   CDiacretic* CurrentMark = nullptr;
   std::unique_ptr<CDiacretic> PendingMark;
   int32_t IntakeCursor = 0;
-
-  // Seam: the hamza-shaped and caret-shaped tests of a mark are the
-  // letter-shape tests CStroke::HasRightThenLeftTurn and
-  // CStroke::IsSlopedBody, which come with the letter shapes. Until then
-  // these are null and answer false (a dash stays a dash); tests may set
-  // them.
-  MarkShapeTest HamzaShapeTest = nullptr;
-  MarkShapeTest CaretShapeTest = nullptr;
 
  private:
   void CreateStartShape(const std::u16string& name, int hookStart, int startRetried);

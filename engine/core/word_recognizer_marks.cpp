@@ -59,15 +59,13 @@ float CWordRecognizer::DiacriticDistance(const CDiacretic& sample) const {
 }
 
 bool CWordRecognizer::IsHamzaShapedMark(const std::vector<CPoint>& points) const {
-  if (HamzaShapeTest == nullptr) return false;
-  CStroke scratch(points);
-  return HamzaShapeTest(scratch);
+  const CStroke scratch(points);
+  return scratch.HasRightThenLeftTurn();
 }
 
 bool CWordRecognizer::IsCaretShapedMark(const std::vector<CPoint>& points) const {
-  if (CaretShapeTest == nullptr) return false;
-  CStroke scratch(points);
-  return CaretShapeTest(scratch);
+  const CStroke scratch(points);
+  return scratch.IsSlopedBody();
 }
 
 }  // namespace sirwand

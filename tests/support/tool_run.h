@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs one of the built command-line tools as its own process and collects
-// its exit status, standard output and standard error.
+// Runs one of the built command-line tools as its own process (no shell, so
+// arguments pass exactly as given) and collects its exit status, standard
+// output and standard error.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,16 +27,19 @@ inline std::string ReadTextFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// `tool` is the name under the tools folder ("sirwand-model"); `scratch` is a
-// folder where the two output streams are kept while the tool runs.
-inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args,
-                          const std::filesystem::path& scratch) {
-  const std::filesystem::path outFile = scratch / "tool.out";
-  const std::filesystem::path errFile = scratch / "tool.err";
+// `tool` is the name under the tools folder ("sirwand-model").
+inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args) {
+  const char* base = std::getenv("SIRWAND_TEST_TMP");
+  std::filesystem::path parent = base && *base ? base : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(parent);
+  std::string pattern = (parent / "tool-XXXXXX").string();
+  ToolResult result;
+  if (mkdtemp(pattern.data()) == nullptr) return result;
+  const std::filesystem::path scratch = pattern;
+  const std::filesystem::path outFile = scratch / "out", errFile = scratch / "err";
+
   std::vector<std::string> argv = {std::string(SIRWAND_TOOLS_DIR) + "/" + tool};
   argv.insert(argv.end(), args.begin(), args.end());
-
-  ToolResult result;
   const pid_t pid = fork();
   if (pid == 0) {
     if (!freopen(outFile.c_str(), "wb", stdout) || !freopen(errFile.c_str(), "wb", stderr)) _exit(127);
@@ -47,10 +50,11 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
     _exit(127);
   }
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return result;
-  if (WIFEXITED(status)) result.ExitStatus = WEXITSTATUS(status);
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.ExitStatus = WEXITSTATUS(status);
   result.Out = ReadTextFile(outFile);
   result.Err = ReadTextFile(errFile);
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/model_file_status.h"
 #include "engine/core/shape_table.h"
 #include "tools/model/dump_format.h"
+#include "tools/model/lexicon_commands.h"
 
 namespace sirwand::model_tool {
 namespace {
@@ -69,6 +70,10 @@ const std::vector<DumpKind>& Kinds() {
        ".bin",
        DumpSamples},
       {"shapes", {"VlmrRcgnStart.arc", "VlmrRcgnIsolated.arc", "VlmrRcgnEnd.arc"}, ".arc", DumpShapes},
+      {"word", {"VlmrRcgnLex.bin"}, "", DumpWordFile},
+      {"piece", {"VlmrRcgnPawLex.bin"}, "", DumpPieceFile},
+      {"piecelist", {"VlmrRcgnPaws.bin"}, "", DumpPieceListFile},
+      {"skeleton", {"VlmrRcgnDFPaws.bin"}, "", DumpSkeletonFile},
   };
   return kinds;
 }

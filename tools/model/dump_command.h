@@ -1,8 +1,10 @@
 #pragma once
 
-// sirwand-model dump [--kind samples|shapes] FILE: prints a model file in
-// readable form, one line per key in the engine's own walk order: the key, a
-// tab and its sample or prototype count; detail lines begin with a tab.
+// sirwand-model dump [--kind KIND] FILE: prints a model file in readable
+// form. Sample and shape tables: one line per key in the engine's own walk
+// order, the key, a tab and its sample or prototype count; detail lines begin
+// with a tab. Lexicon files (word, piece, piecelist, skeleton): one entry a
+// line. The kind comes from the system's file names, else from .bin or .arc.
 
 #include <ostream>
 #include <string>

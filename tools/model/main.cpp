@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/model/dump_command.h"
+#include "tools/model/lexicon_commands.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"dump", sirwand::model_tool::DumpCommand, "dump [--kind samples|shapes] FILE"},
+    {"dump", sirwand::model_tool::DumpCommand,
+     "dump [--kind samples|shapes|word|piece|skeleton|piecelist] FILE"},
+    {"lookup", sirwand::model_tool::LookupCommand, "lookup DIR TEXT..."},
 };
 
 int Usage() {

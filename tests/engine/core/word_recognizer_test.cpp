@@ -100,31 +100,33 @@ TEST_F(MarkClassification, WithoutSamplesALargeMarkStaysUnclassified) {
 }
 
 TEST_F(MarkClassification, DashesAreTestedForHamzaThenCaretShape) {
-  const auto dash = Line(20, 2);
-  UseMarkSamples({{u"-", {SampleNear(dash, 0.1f)}}});
-  static int hamzaCalls, caretCalls;
-  hamzaCalls = caretCalls = 0;
-  recognizer_.HamzaShapeTest = [](CStroke& trace) {
-    ++hamzaCalls;
-    return trace.Points.back().x == 120;  // the 20-pixel dash only
+  struct Case {
+    const char* name;
+    std::vector<CPoint> corners;
+    std::u16string expected;
   };
-  recognizer_.CaretShapeTest = [](CStroke&) {
-    ++caretCalls;
-    return true;
+  const Case cases[] = {
+      {"a straight dash stays a dash", {{100, 100}, {120, 102}}, u"-"},
+      // Left, then right (a left-to-right turn), then left again.
+      {"a right-then-left turn is a hamza",
+       {{120, 100}, {100, 104}, {120, 108}, {100, 112}},
+       kHamza},
+      // Up and down again: the body lies well above its chord.
+      {"a sloped body is a caret", {{100, 110}, {110, 100}, {120, 110}}, u"^"},
+      // Both shapes at once: the hamza test is asked first.
+      {"a hamza shape wins over a caret shape",
+       {{100, 110}, {110, 100}, {104, 102}, {120, 110}, {112, 112}},
+       kHamza},
   };
-  // A hamza shape wins, and the caret test then no longer applies.
-  EXPECT_EQ(Classify(dash), kHamza);
-  EXPECT_EQ(hamzaCalls, 1);
-  EXPECT_EQ(caretCalls, 0);
-  const auto other = Line(21, 2);
-  UseMarkSamples({{u"-", {SampleNear(other, 0.1f)}}});
-  EXPECT_EQ(Classify(other), u"^");
-  EXPECT_EQ(caretCalls, 1);
+  for (const Case& c : cases) {
+    const auto points = testkit::PolylinePoints(c.corners, 1);
+    UseMarkSamples({{u"-", {SampleNear(points, 0.1f)}}});
+    EXPECT_EQ(Classify(points), c.expected) << c.name;
+  }
   // A tall dash is an alef before the shape tests are asked.
   const auto tall = Line(3, 20);
   UseMarkSamples({{u"-", {SampleNear(tall, 0.1f)}}});
   EXPECT_EQ(Classify(tall), kAlef);
-  EXPECT_EQ(hamzaCalls, 2);
 }
 
 TEST_F(MarkClassification, ClassifyingWithoutAddingLeavesTheMarksAlone) {

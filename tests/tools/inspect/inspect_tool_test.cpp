@@ -1,7 +1,6 @@
 // End-to-end checks of sirwand-inspect: the tool run as a program on ink files.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "engine/core/feature_vector.h"
+#include "tests/support/tool_run.h"
 #include "tools/model_writers/shape_table_writer.h"
 
 namespace {
@@ -27,22 +27,23 @@ std::string TempDir() {
   return path.string();
 }
 
-// Runs the tool with its arguments before the ink file; standard error goes
-// with the output unless `quiet`.
-ToolRun Inspect(const std::string& mode, const std::string& ink, bool quiet = false) {
+std::string InkFile(const std::string& ink) {
   const std::string file = TempDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ink";
   std::ofstream(file) << ink;
-  const std::string command = std::string(SIRWAND_TOOLS_DIR) + "/sirwand-inspect " + mode + " '" + file + "'" +
-                              (quiet ? " 2>/dev/null" : " 2>&1");
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+  return file;
+}
+
+ToolRun Inspect(const std::string& mode, const std::string& ink) {
+  const sirwand::testing::ToolResult result = sirwand::testing::RunTool("sirwand-inspect", {mode, InkFile(ink)});
+  return {result.Out + result.Err, result.ExitStatus};
+}
+
+// The shape report with the model files of the device folder `device`; its
+// standard output alone (a missing model file is reported on standard error).
+ToolRun InspectShapes(const std::string& device, const std::string& ink) {
+  const sirwand::testing::ToolResult result =
+      sirwand::testing::RunTool("sirwand-inspect", {"--device", device, InkFile(ink)});
+  return {result.Out, result.ExitStatus};
 }
 
 TEST(InspectTool, RawTraces) {
@@ -141,7 +142,7 @@ TEST(InspectTool, ShapesOfEachLine) {
       "160 170\n"
       "200 250 150,80 148,100 146,120\n"
       "300 350 300,280 280,320 260,280\n";
-  const ToolRun run = Inspect("--device '" + device.string() + "'", ink, true);
+  const ToolRun run = InspectShapes(device.string(), ink);
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out,
             "line 0\n"
@@ -166,7 +167,7 @@ TEST(InspectTool, ShapesOfEachLine) {
 
   // Without model files there are no start or end candidates: the piece is
   // three teeth, the first of which brings a zero-length beh start.
-  const ToolRun bare = Inspect("--device '" + TempDir() + "/no-device'", ink, true);
+  const ToolRun bare = InspectShapes(TempDir() + "/no-device", ink);
   ASSERT_EQ(bare.status, 0);
   EXPECT_NE(bare.out.find("shape edge BEH_S 0-0\nshape tooth - 2\nshape tooth - 5\nshape tooth - 8\ntrace 1\n"),
             std::string::npos)

@@ -19,7 +19,7 @@ using testing::ToolResult;
 
 class ModelDump : public ::testing::Test {
  protected:
-  ToolResult Dump(const std::vector<std::string>& args) { return RunTool("sirwand-model", args, folder_.root()); }
+  ToolResult Dump(const std::vector<std::string>& args) { return RunTool("sirwand-model", args); }
   std::string PathOf(const std::string& name) const { return (folder_.root() / name).string(); }
 
   testing::ScopedDeviceFolder folder_;

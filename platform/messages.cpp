@@ -1,0 +1,96 @@
+#include "platform/messages.h"
+
+#include "platform/message_endpoint.h"
+#include "platform/process_identity.h"
+#include "platform/window_system.h"
+
+namespace sirwand::platform {
+namespace {
+
+// True for a window of the calling thread (its procedure may be called
+// directly).
+bool IsOwnThread(const WindowRoute& route) {
+  return route.pid == CurrentProcess().pid && route.thread == CurrentThreadId();
+}
+
+}  // namespace
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  WindowSystem* system = WindowSystem::Instance();
+  if (system == nullptr) return 0;
+  const auto route = system->table().Route(window);
+  if (!route) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (IsOwnThread(*route)) {
+    LRESULT result = 0;
+    if (!system->CallWindow(route->thread, window, message, wparam, lparam, &result)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    return result;
+  }
+  MessageEndpoint* endpoint = MessageEndpoint::Current();
+  return endpoint == nullptr ? 0 : endpoint->Send(*route, window, message, wparam, lparam);
+}
+
+bool PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  WindowSystem* system = WindowSystem::Instance();
+  if (system == nullptr) return false;
+  const auto route = system->table().Route(window);
+  if (!route) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  MessageEndpoint* endpoint = MessageEndpoint::Current();
+  if (endpoint == nullptr) return false;
+  if (IsOwnThread(*route)) return endpoint->PostLocal(window, message, wparam, lparam);
+  return endpoint->Post(*route, window, message, wparam, lparam);
+}
+
+bool GetMessage(MSG* message, HWND filter, UINT first, UINT last) {
+  MessageEndpoint* endpoint = MessageEndpoint::Current();
+  if (endpoint == nullptr) {
+    // No window system: nothing will ever come, so the loop ends.
+    *message = MSG{0, WM_QUIT, 0, 0, 0};
+    return false;
+  }
+  return endpoint->Get(message, filter, first, last);
+}
+
+bool PeekMessage(MSG* message, HWND filter, UINT first, UINT last, UINT remove) {
+  MessageEndpoint* endpoint = MessageEndpoint::Current();
+  return endpoint != nullptr && endpoint->Peek(message, filter, first, last, remove);
+}
+
+LRESULT DispatchMessage(const MSG& message) {
+  WindowSystem* system = WindowSystem::Instance();
+  LRESULT result = 0;
+  if (system != nullptr && message.hwnd != 0) {
+    system->CallWindow(CurrentThreadId(), message.hwnd, message.message, message.wParam, message.lParam, &result);
+  }
+  return result;
+}
+
+void PostQuitMessage(int exit_code) {
+  if (MessageEndpoint* endpoint = MessageEndpoint::Current()) endpoint->PostQuit(exit_code);
+}
+
+uint64_t SetTimer(HWND window, uint64_t id, uint32_t elapse_ms) {
+  WindowSystem* system = WindowSystem::Instance();
+  MessageEndpoint* endpoint = MessageEndpoint::Current();
+  if (system == nullptr || endpoint == nullptr) return 0;
+  const auto local = system->Local(window);
+  if (!local || local->thread != endpoint->thread()) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return endpoint->SetTimer(window, id, elapse_ms);
+}
+
+bool KillTimer(HWND window, uint64_t id) {
+  MessageEndpoint* endpoint = MessageEndpoint::Current();
+  return endpoint != nullptr && endpoint->KillTimer(window, id);
+}
+
+}  // namespace sirwand::platform

@@ -1,0 +1,48 @@
+#pragma once
+
+// Window messages between threads and processes, message loops and timers.
+//
+// A sent message runs the receiver's window procedure before SendMessage
+// returns. While a thread waits in SendMessage it runs the messages that
+// other threads send to it (so an answer can come back inside the send that
+// asked for it), but it takes no posted message and no timer.
+
+#include <cstdint>
+
+#include "platform/window_types.h"
+
+namespace sirwand::platform {
+
+// Runs the window's procedure and returns its result: directly for a window
+// of the calling thread, else in the window's own thread while this one
+// waits. 0 (and nothing run) for a stale handle or a window whose thread
+// cannot be reached.
+LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Queues a message for the window's thread. False for a stale handle or a
+// full queue.
+bool PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Waits for the next posted message of the calling thread (filter 0: any
+// window; first = last = 0: any message), running sent messages meanwhile.
+// Posted messages come first, then the quit request, then due timers.
+// Returns false when it takes WM_QUIT.
+bool GetMessage(MSG* message, HWND filter, UINT first, UINT last);
+// The same without waiting: true when a message was found (and, with
+// PM_REMOVE, taken).
+bool PeekMessage(MSG* message, HWND filter, UINT first, UINT last, UINT remove);
+// Runs the procedure of the message's window (a window of the calling
+// thread) and returns its result.
+LRESULT DispatchMessage(const MSG& message);
+// Asks the calling thread's message loop to end: GetMessage returns false
+// with WM_QUIT (wParam = exit_code) once no posted message is waiting.
+void PostQuitMessage(int exit_code);
+
+// Starts or restarts (an id the window has already) a periodic timer of a
+// window of the calling thread. WM_TIMER (wParam = id) comes through the
+// message loop when nothing is posted; timers follow the tick count, a
+// virtual one included. Returns the id, or 0 on failure.
+uint64_t SetTimer(HWND window, uint64_t id, uint32_t elapse_ms);
+bool KillTimer(HWND window, uint64_t id);
+
+}  // namespace sirwand::platform

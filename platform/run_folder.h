@@ -1,0 +1,39 @@
+#pragma once
+
+// The device's rendezvous folder <device root>/run: the shared object table
+// and one socket per message thread live there. The folder is made with mode
+// 0700, so only the device's own user can reach a window.
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <filesystem>
+#include <string_view>
+
+namespace sirwand::platform {
+
+class RunFolder {
+ public:
+  // Makes the folder (and the device root) when missing and opens it.
+  // Throws std::system_error when that fails.
+  explicit RunFolder(const std::filesystem::path& device_root);
+  ~RunFolder();
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // A descriptor of the folder for the *at() calls.
+  int fd() const { return fd_; }
+
+  // The address of a socket named `name` in the folder. Socket paths are
+  // limited to 108 bytes, and a device folder can lie deeper than that, so
+  // the address goes through this process's descriptor of the folder.
+  sockaddr_un SocketAddress(std::string_view name) const;
+  socklen_t SocketAddressLength() const { return sizeof(sockaddr_un); }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+}  // namespace sirwand::platform

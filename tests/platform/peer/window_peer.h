@@ -1,0 +1,34 @@
+#pragma once
+
+// What the window tests ask of their helper process (tests/platform/peer):
+// it makes a window of the class and title it is given, signals the named
+// event it is given, and runs a message loop that answers these messages.
+
+#include "platform/window_types.h"
+
+namespace sirwand::testing::peer {
+
+using platform::UINT;
+using platform::WM_USER;
+
+// Sent: returns wParam + lParam.
+inline constexpr UINT kAdd = WM_USER + 1;
+// Sent: sends kAnswer (wParam = lParam of this message) to the window named
+// by wParam, and returns that result times 10.
+inline constexpr UINT kCallBack = WM_USER + 2;
+// What kCallBack sends back.
+inline constexpr UINT kAnswer = WM_USER + 3;
+// Sent: the process dies while the sender waits.
+inline constexpr UINT kDie = WM_USER + 4;
+// Posted: the n-th of these carries n (from 0); the count of those that
+// arrived in order becomes the exit code.
+inline constexpr UINT kNumbered = WM_USER + 5;
+// Posted: ends the message loop.
+inline constexpr UINT kQuit = WM_USER + 6;
+// Sent: posts kPostedBack and then sends kSentBack to the window named by
+// wParam, and returns the result of the send.
+inline constexpr UINT kPostThenSend = WM_USER + 7;
+inline constexpr UINT kPostedBack = WM_USER + 8;
+inline constexpr UINT kSentBack = WM_USER + 9;
+
+}  // namespace sirwand::testing::peer
