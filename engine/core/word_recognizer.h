@@ -95,7 +95,7 @@ class CWordRecognizer {
   float SegmentDistance(const CStroke& sample) const;
 
   // ---- Fields ----
-  std::vector<std::unique_ptr<CStroke>> Strokes;
+  StrokeList Strokes;
   std::vector<std::unique_ptr<CDiacretic>> Marks;
   std::vector<int32_t> WordStarts;
   CLexicon* Lexicon = nullptr;
