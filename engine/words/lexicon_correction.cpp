@@ -5,21 +5,14 @@
 
 #include "engine/core/flat_seen.h"
 #include "engine/core/letter_codes.h"
+#include "engine/words/arabic_letters.h"
 #include "engine/words/lexicon.h"
 
 namespace sirwand {
 namespace {
 
-constexpr char16_t kBeh = u'\u0628';
-constexpr char16_t kNoon = u'\u0646';
-constexpr char16_t kFeh = u'\u0641';
-constexpr char16_t kQaf = u'\u0642';
-constexpr char16_t kAin = u'\u0639';
-constexpr char16_t kGhain = u'\u063A';
-constexpr char16_t kSeen = u'\u0633';
-constexpr char16_t kSheen = u'\u0634';
-constexpr char16_t kSad = u'\u0635';
-constexpr char16_t kDad = u'\u0636';
+using namespace letters;
+
 constexpr std::u16string_view kThreeTeeth = u"\u0628\u0628\u0628";  // ببب
 
 bool In(std::u16string_view letters, char16_t c) { return letters.find(c) != std::u16string_view::npos; }
@@ -70,10 +63,10 @@ LetterMark MarkOf(char16_t letter) {
 // ى and ي, ه and ة; 0 for any other letter.
 char16_t FinalTwin(char16_t letter) {
   switch (letter) {
-    case u'\u0649': return u'\u064A';
-    case u'\u064A': return u'\u0649';
-    case u'\u0647': return u'\u0629';
-    case u'\u0629': return u'\u0647';
+    case kAlefMaksura: return kYeh;
+    case kYeh: return kAlefMaksura;
+    case kHeh: return kTehMarbuta;
+    case kTehMarbuta: return kHeh;
     default: return 0;
   }
 }

@@ -7,12 +7,12 @@
 
 #include "engine/core/letter_codes.h"
 #include "engine/core/shape_base.h"
+#include "engine/words/arabic_letters.h"
 
 namespace sirwand {
 namespace {
 
 constexpr std::u16string_view kAlefHamza = u"\u0627\u0621";  // اء
-constexpr char16_t kHamzaAboveAlef = u'\u0623';              // أ
 constexpr std::u16string_view kLamAlef = u"\u0644\u0627";    // لا
 
 // A final list the composer can use: several readings, or one that adds a
@@ -157,7 +157,7 @@ void CPawComposer::FixLeadingHamza() {
   for (std::u16string& result : Results) {
     if (result.size() >= 2 && std::u16string_view(result).substr(0, 2) == kAlefHamza) {
       result.erase(0, 1);
-      result[0] = kHamzaAboveAlef;
+      result[0] = letters::kAlefHamzaAbove;
     }
   }
 }

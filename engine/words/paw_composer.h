@@ -166,6 +166,11 @@ class CPawComposer {
   void MergeVariants();
   void InsertResult(const std::u16string& text, float score);
 
+  // A flag of a trace that may be missing: 0 without one.
+  static int32_t TraceFlag(const CStroke* trace, int32_t CStroke::*flag) {
+    return trace != nullptr ? trace->*flag : 0;
+  }
+
   // ---- Fields ----
   std::vector<std::u16string> Variants;
   std::vector<std::u16string> AllVariants;

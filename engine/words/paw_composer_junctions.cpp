@@ -7,33 +7,15 @@
 
 #include "engine/core/edge_shape.h"
 #include "engine/core/letter_codes.h"
-#include "engine/words/letter_joining.h"
+#include "engine/words/arabic_letters.h"
 #include "engine/words/paw_composer.h"
 
 namespace sirwand {
 namespace {
 
-constexpr char16_t kHamza = u'\u0621';
-constexpr char16_t kAlef = u'\u0627';
-constexpr char16_t kYehHamza = u'\u0626';
-constexpr char16_t kBeh = u'\u0628';
-constexpr char16_t kHah = u'\u062D';
-constexpr char16_t kDal = u'\u062F';
-constexpr char16_t kThal = u'\u0630';
-constexpr char16_t kReh = u'\u0631';
-constexpr char16_t kZain = u'\u0632';
-constexpr char16_t kSeen = u'\u0633';
-constexpr char16_t kSheen = u'\u0634';
-constexpr char16_t kAin = u'\u0639';
-constexpr char16_t kQaf = u'\u0642';
-constexpr char16_t kKaf = u'\u0643';
-constexpr char16_t kLam = u'\u0644';
-constexpr char16_t kNoon = u'\u0646';
-constexpr char16_t kWaw = u'\u0648';
+using namespace letters;
 
-bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
+bool EndsWith(std::u16string_view text, std::u16string_view suffix) { return text.ends_with(suffix); }
 
 // The letter before the last `back` letters joins the letter after it.
 bool JoinsBefore(std::u16string_view text, size_t back) {
@@ -44,9 +26,6 @@ const CStroke* TraceAt(const StrokeList* traces, int i) {
   if (traces == nullptr || i < 0 || static_cast<size_t>(i) >= traces->size()) return nullptr;
   return (*traces)[static_cast<size_t>(i)].get();
 }
-
-// A missing trace has every flag 0.
-int32_t Flag(const CStroke* trace, int32_t CStroke::*flag) { return trace != nullptr ? trace->*flag : 0; }
 
 // The endings whose last letter a pen lift leaves behind: a reh or alef read
 // where the pen paused inside the letter.
@@ -87,7 +66,7 @@ void CPawComposer::ApplyJunctionRules(std::u16string& left, std::u16string right
                                       int e) const {
   const CStroke* t1 = TraceAt(traces, e - 1);
   const CStroke* t2 = TraceAt(traces, e);
-  if (Flag(t1, &CStroke::PieceMode) == 1 && right.size() >= 2 && right[0] == kAin) right[0] = JunctionAinCode;
+  if (TraceFlag(t1, &CStroke::PieceMode) == 1 && right.size() >= 2 && right[0] == kAin) right[0] = JunctionAinCode;
 
   std::u16string& l = left;
   const auto setLast = [&](char16_t c) { l.back() = c; };
@@ -95,14 +74,14 @@ void CPawComposer::ApplyJunctionRules(std::u16string& left, std::u16string right
   const char16_t last = l.empty() ? char16_t{0} : l.back();
   const bool alefAfterJoining = last == kAlef && l.size() >= 2 && JoinsBefore(l, 1);
 
-  if (last == kKaf && Flag(t1, &CStroke::KafOnEnd) == 0) {
+  if (last == kKaf && TraceFlag(t1, &CStroke::KafOnEnd) == 0) {
     setLast(kYehHamza);  // 1
   } else if (std::any_of(kDroppedEndings.begin(), kDroppedEndings.end(),
                          [&](std::u16string_view ending) { return EndsWith(l, ending); })) {
     dropLast();  // 2
   } else if (last == kThal || last == kZain) {
     setLast(kNoon);  // 3
-  } else if (Flag(t1, &CStroke::PieceMode) == 1 && EndsWith(l, u"\u0628\u0628\u062F")) {
+  } else if (TraceFlag(t1, &CStroke::PieceMode) == 1 && EndsWith(l, u"\u0628\u0628\u062F")) {
     setLast(kBeh);  // 4: ببد becomes ببب
   } else if (last == kWaw) {
     setLast(l.size() >= 2 && JoinsBefore(l, 1) ? kAin : kHah);  // 5
@@ -110,22 +89,22 @@ void CPawComposer::ApplyJunctionRules(std::u16string& left, std::u16string right
              (l.size() == 2 || !JoinsBefore(l, 2))) {
     dropLast();  // 6: عا or كا standing alone
   } else if (alefAfterJoining &&
-             (right.starts_with(kLam) || right == u"\u0627" || Flag(t2, &CStroke::SeenTeethRead) == 1)) {
+             (right.starts_with(kLam) || right == u"\u0627" || TraceFlag(t2, &CStroke::SeenTeethRead) == 1)) {
     // 7: the alef was the upright of a kaf.
     dropLast();
-    if (!(right.starts_with(kLam) && Flag(t1, &CStroke::SteepTail) == 0) && !right.empty()) {
+    if (!(right.starts_with(kLam) && TraceFlag(t1, &CStroke::SteepTail) == 0) && !right.empty()) {
       right = right.size() == 1 ? std::u16string(u"\u0643\u0627") : kKaf + right.substr(1);
     }
   } else if (alefAfterJoining && right == u"\u0631") {
     setLast(kKaf);  // 8
   } else if (last == kDal) {
     setLast(kLam);  // 9
-  } else if ((last == kReh || (last == kAlef && Flag(t1, &CStroke::AlefIsolated) == 1)) &&
+  } else if ((last == kReh || (last == kAlef && TraceFlag(t1, &CStroke::AlefIsolated) == 1)) &&
              (l.size() == 1 || !JoinsBefore(l, 1))) {
     setLast(kLam);  // 10
   } else if (EndsWith(l, u"\u0645\u0627")) {
     dropLast();  // 11: ما
-  } else if (last == kQaf && Flag(t1, &CStroke::QafFromRule) == 1) {
+  } else if (last == kQaf && TraceFlag(t1, &CStroke::QafFromRule) == 1) {
     setLast(kAin);  // 12: a qaf made by a rule was an ain and a lam
     l.push_back(kLam);
   }

@@ -1,19 +1,18 @@
 // Which of the composer's results the lexicon knows.
 
+#include "engine/words/arabic_letters.h"
 #include "engine/words/lexicon.h"
 #include "engine/words/paw_composer.h"
 
 namespace sirwand {
 namespace {
 
-constexpr char16_t kAlef = u'\u0627';
-constexpr char16_t kAlefHamzaAbove = u'\u0623';
-constexpr char16_t kAlefHamzaBelow = u'\u0625';
+using namespace letters;
 
 // The written and the lexicon's spelling of a last letter: ه/ة and ي/ى.
 char16_t WrittenLast(char16_t written, char16_t variant) {
-  const bool hehPair = (written == u'\u0647' && variant == u'\u0629') || (written == u'\u0629' && variant == u'\u0647');
-  const bool yehPair = (written == u'\u064A' && variant == u'\u0649') || (written == u'\u0649' && variant == u'\u064A');
+  const bool hehPair = (written == kHeh && variant == kTehMarbuta) || (written == kTehMarbuta && variant == kHeh);
+  const bool yehPair = (written == kYeh && variant == kAlefMaksura) || (written == kAlefMaksura && variant == kYeh);
   return hehPair || yehPair ? written : variant;
 }
 

@@ -8,12 +8,6 @@
 #include "engine/words/paw_composer.h"
 
 namespace sirwand {
-namespace {
-
-int32_t OwnerFlag(const CStroke* owner, int32_t CStroke::*flag) { return owner != nullptr ? owner->*flag : 0; }
-
-}  // namespace
-
 std::vector<std::u16string>& CPawComposer::RuleFinds(RuleSet set, RuleKind kind) {
   return RuleTables[static_cast<size_t>(set * 2 * kRuleKinds + kind * 2)];
 }
@@ -59,7 +53,7 @@ void CPawComposer::AddMeemRehRule() {
 }
 
 void CPawComposer::AddCommonRules() {
-  const bool pieceMode = OwnerFlag(Owner, &CStroke::PieceMode) == 1;
+  const bool pieceMode = TraceFlag(Owner, &CStroke::PieceMode) == 1;
   AddRule(kSecondSet, kWholeRule, u"\u0644\u062F", u"\u0646");  // لد -> ن
   AddRule(kSecondSet, kEndRule, u"\u0644\u062F", u"\u0646");    // لد -> ن
   if (pieceMode) {
@@ -72,8 +66,8 @@ void CPawComposer::AddCommonRules() {
 }
 
 void CPawComposer::BuildRuleTables() {
-  const bool pieceMode = OwnerFlag(Owner, &CStroke::PieceMode) == 1;
-  if (OwnerFlag(Owner, &CStroke::SeenTeethRead) == 1)
+  const bool pieceMode = TraceFlag(Owner, &CStroke::PieceMode) == 1;
+  if (TraceFlag(Owner, &CStroke::SeenTeethRead) == 1)
     AddRule(kSecondSet, kStartRule, u"\u063C\u062D", u"\u0639");  // seen code + ح -> ع
   AddRule(kSecondSet, kStartRule, u"\u062B\u062D", u"\u0639\u062B");  // ثح -> عث
   AddRule(kSecondSet, kStartRule, u"\u062B\u062D", u"\u0639\u0634");  // ثح -> عش
@@ -87,9 +81,9 @@ void CPawComposer::BuildRuleTables() {
   AddRule(kSecondSet, kWholeRule, u"\u0626", u"\u0643");              // ئ -> ك
   AddRule(kSecondSet, kInnerRule, u"\u0639", u"\u0635");              // ع -> ص
   AddRule(kSecondSet, kInnerRule, u"\u0641", u"\u063A");              // ف -> غ
-  if (OwnerFlag(Owner, &CStroke::AinLoopPair) == 1)
+  if (TraceFlag(Owner, &CStroke::AinLoopPair) == 1)
     AddRule(kSecondSet, kInnerRule, u"\u0639\u0639", u"\u0647");      // عع -> ه
-  if (OwnerFlag(Owner, &CStroke::ToothConfirmed) == 1)
+  if (TraceFlag(Owner, &CStroke::ToothConfirmed) == 1)
     AddRule(kSecondSet, kAnyRule, u"\u0644\u0644", pieceMode ? u"\u0628\u0628\u0628" : u"\u0633");  // لل -> ببب or س
   AddRule(kSecondSet, kAnyRule, u"\u0644\u0627", u"\u0631\u0627");    // لا -> را
   AddRule(kSecondSet, kAnyRule, u"\u0631\u0627", u"\u0644\u0627");    // را -> لا

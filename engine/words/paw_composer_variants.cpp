@@ -5,33 +5,17 @@
 #include <algorithm>
 
 #include "engine/core/letter_codes.h"
+#include "engine/words/arabic_letters.h"
 #include "engine/words/paw_composer.h"
 
 namespace sirwand {
 namespace {
 
-constexpr char16_t kHah = u'\u062D';
-constexpr char16_t kSeen = u'\u0633';
-constexpr char16_t kSheen = u'\u0634';
-constexpr char16_t kReh = u'\u0631';
-constexpr char16_t kZain = u'\u0632';
-constexpr char16_t kAin = u'\u0639';
-constexpr char16_t kKaf = u'\u0643';
-constexpr char16_t kMeem = u'\u0645';
-
-bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
+using namespace letters;
 
 bool IsProperSuffix(std::u16string_view text, std::u16string_view suffix) {
-  return suffix.size() < text.size() && EndsWith(text, suffix);
+  return suffix.size() < text.size() && text.ends_with(suffix);
 }
-
-int32_t OwnerFlag(const CStroke* owner, int32_t CStroke::*flag) { return owner != nullptr ? owner->*flag : 0; }
 
 // The rule kinds in the order a set applies them.
 constexpr CPawComposer::RuleKind kKindOrder[] = {CPawComposer::kStartRule, CPawComposer::kEndRule,
@@ -157,7 +141,7 @@ void CPawComposer::ApplyRuleSet(RuleSet set, const std::u16string& text, float s
 void CPawComposer::ApplyStartRule(const std::u16string& text, float score, const std::u16string& find,
                                   const std::u16string& replace, int wholeText) {
   const bool matches =
-      wholeText != 0 ? text == find : find.size() < text.size() && StartsWith(text, find);
+      wholeText != 0 ? text == find : find.size() < text.size() && text.starts_with(find);
   if (!matches) return;
   // On the variants a whole rule acts as a start rule, and neither tests
   // their length.
@@ -166,7 +150,7 @@ void CPawComposer::ApplyStartRule(const std::u16string& text, float score, const
   ScoreRuleVariant(find, replace, score, variantScore);
   AddVariant(replace + text.substr(find.size()), variantScore);
   for (size_t k = 0; k < earlier; ++k)
-    if (StartsWith(Variants[k], find)) AddVariant(replace + Variants[k].substr(find.size()), kUnsetScore);
+    if (std::u16string_view(Variants[k]).starts_with(find)) AddVariant(replace + Variants[k].substr(find.size()), kUnsetScore);
 }
 
 void CPawComposer::ApplyEndRule(const std::u16string& text, float score, const std::u16string& find,
@@ -220,11 +204,11 @@ void CPawComposer::ApplyOccurrenceRule(const std::u16string& text, const std::u1
 
 void CPawComposer::ScoreRuleVariant(std::u16string_view find, std::u16string_view replace, float score,
                                     float& out) {
-  const bool lamTail = OwnerFlag(Owner, &CStroke::LamTail) == 1;
+  const bool lamTail = TraceFlag(Owner, &CStroke::LamTail) == 1;
   const bool toNoon = replace == u"\u0646";
   if (find == u"\u0644\u062F" && toNoon && lamTail) {  // لد -> ن after a lam with a tail
     out = score * 1.1f;
-  } else if (OwnerFlag(Owner, &CStroke::PieceMode) == 1 && find == u"\u0628\u062F" && toNoon && lamTail) {
+  } else if (TraceFlag(Owner, &CStroke::PieceMode) == 1 && find == u"\u0628\u062F" && toNoon && lamTail) {
     out = score * 1.01f;  // بد -> ن
   } else if ((find == u"\u0639\u062F" || find == u"\u062D\u062F") && replace == u"\u0642") {
     // عد or حد read as qaf: the junction rules need to know.

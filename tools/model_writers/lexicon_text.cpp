@@ -1,6 +1,6 @@
 #include "tools/model_writers/lexicon_text.h"
 
-#include "engine/words/letter_joining.h"
+#include "engine/words/arabic_letters.h"
 #include "engine/words/lexicon_format.h"
 
 namespace sirwand::writers {
