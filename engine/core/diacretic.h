@@ -11,6 +11,11 @@
 
 #include "engine/core/point.h"
 
+namespace sirwand::platform {
+class ArchiveReader;
+class ArchiveWriter;
+}  // namespace sirwand::platform
+
 namespace sirwand {
 
 class CDiacretic {
@@ -26,9 +31,11 @@ class CDiacretic {
   CDiacretic& operator=(const CDiacretic&) = delete;
   virtual ~CDiacretic() = default;
 
-  // Archive form: the raw point list alone, written and read by the object
-  // archive. A loaded mark must have at least one point (a mark without
-  // points is refused) and then computes its features.
+  // Archive form: the raw point list alone. A loaded mark computes its
+  // features; a mark without points is refused (loading fails and leaves the
+  // mark empty), since no mark of the engine has none.
+  bool Serialize(platform::ArchiveReader& archive);
+  void Serialize(platform::ArchiveWriter& archive) const;
 
   // Symbol "", not used, no kaf bar, Features on a fresh own buffer.
   void Reset();

@@ -43,6 +43,11 @@
 #include "engine/core/shape_list.h"
 #include "engine/core/special_point.h"
 
+namespace sirwand::platform {
+class ArchiveReader;
+class ArchiveWriter;
+}  // namespace sirwand::platform
+
 namespace sirwand {
 
 class CDiacretic;
@@ -82,9 +87,12 @@ class CStroke {
   CStroke& operator=(const CStroke&) = delete;
   virtual ~CStroke();
 
-  // Archive form (the point list alone, a count then x and y as signed 32-bit
-  // integers) is written and read by the object archive; a loaded trace holds
-  // its points only.
+  // Archive form: the point list alone, a count then x and y as signed 32-bit
+  // integers. A loaded trace holds its points only (no special points, shapes
+  // or features until its owner computes them). Loading fails on a damaged
+  // archive and then leaves the trace empty.
+  bool Serialize(platform::ArchiveReader& archive);
+  void Serialize(platform::ArchiveWriter& archive) const;
 
   int PointCount() const { return static_cast<int>(Points.size()); }
   const CPoint& At(int i) const { return Points[static_cast<size_t>(i)]; }
