@@ -13,6 +13,8 @@
 //   stroke_angles.cpp          angles and turn sums
 //   stroke_cleanup.cpp         the clean-ups run at intake
 //   stroke_mark_zone.cpp       the zone above or below the trace that marks fall in
+//   stroke_end_zone.cpp        the zone over the end shape that the intake asks about
+//   stroke_leading_hook.cpp    the intake's leading-hook test
 // and, with the letter-shape detection in engine/shapes:
 //   stroke_edges.cpp           edge shapes added to the lists
 //   stroke_loop_eval.cpp       one loop measured, accepted or rejected, scored
@@ -26,6 +28,11 @@
 //   stroke_letter_span.cpp     whether a span forms a letter body of its own
 //   stroke_letter_tests.cpp    the letter and digit modes' box and motion tests
 //   stroke_turning_tests.cpp   their turning and loop tests
+//   mark_queries.cpp           free marks over a range, marks above the trace
+//   shape_boundaries.cpp       where shapes begin, anchor points, shape names
+//   shape_joins.cpp            whether neighbouring shapes are one letter
+//   reading_replacement.cpp    a shape's readings replaced
+//   isolated_feh.cpp           the isolated heh-or-feh test
 //
 // Index conventions: P[i] is point i, n the point count; step i runs from
 // P[i - 1] to P[i] (1 <= i <= n - 1); ranges are inclusive; where an
@@ -265,6 +272,11 @@ class CStroke {
   void SetLoopSearchEnd(int searchEnd);
   // One step of the search: appends a new loop and returns true, or false.
   bool FindNextLoop(int from, int& end, int& foundEnd);
+  // Where the search starts again after an accepted clockwise loop that
+  // ended at step k: the last special point at or before k, looking from the
+  // second one on, else the first one. False when the trace has no special
+  // points. The start rules ask it of a loop's end too.
+  bool LoopRestartPoint(int k, int* out) const;
   // Step i crosses or touches step j; false for a step that does not exist.
   bool StepsIntersect(int i, int j) const;
   // Where the lines of steps start and end + 1 meet, truncated to integers.
@@ -413,6 +425,68 @@ class CStroke {
   std::u16string DecideLamAlefOrHeh() const;
   std::u16string DecideHehOrDal() const;
   bool HasEarlySp5() const;
+
+  // ---- Marks over shapes (engine/shapes/mark_queries.cpp) ----
+  // The free mark whose x centre lies in [left, right] with the largest
+  // (smallest) centre, the first of equal ones in mark order; it is marked
+  // used. Null when there is none.
+  CDiacretic* FindDiacriticOver(const MarkList& marks, int right, int left) const;
+  CDiacretic* FindLeftDiacriticOver(const MarkList& marks, int right, int left) const;
+  // The mark FindDiacriticOver(x, 0) finds, released again, is one dot.
+  bool HasDotOver(const MarkList& marks, int x) const;
+  // The mark's y centre lies above y.
+  bool IsDiacriticAbove(int y, const CDiacretic* mark) const;
+  // The mark's centre lies above the trace where the points from..to first
+  // reach its x.
+  bool IsDiacriticAboveTrace(int from, int to, const CDiacretic* mark) const;
+
+  // ---- Shape boundaries (engine/shapes/shape_boundaries.cpp) ----
+  // The x where the shape after shape i begins (a decided tooth or a flat
+  // seen is passed over); the last point's x when there is none.
+  int NextShapeBoundaryX(int i, int dotLeft);
+  int FirstBoundaryX(const MarkList& marks, int x);
+  // The lowest point (first of equal) between the end of shape s - 1 and
+  // point i; -1 without that shape.
+  int LowestIndexBefore(int i, int s) const;
+  // Where a mark of an end shape's letter is expected: half way up from the
+  // valley before it to its top.
+  CPoint GetShapeAnchorPoint(const CEdgeShape& shape) const;
+  // The edge shape's name, "" for other kinds or no shape.
+  std::u16string ShapeNameOf(int i) const;
+  bool IsNextRehEnd(int i) const;
+
+  // ---- Joins and readings (engine/shapes/shape_joins.cpp,
+  //      engine/shapes/reading_replacement.cpp) ----
+  // Shapes i and i + 1 are one letter; with rewrite the pair's readings are
+  // merged into shape i. Shape i + 1 is marked absorbed in every case.
+  bool TryJoinShapes(const MarkList& marks, int i, int rewrite, int readingCheck);
+  bool IsJoinableStart(int i, const MarkList& marks, int readingCheck);
+  bool IsJoinableMiddle(int i, int readingCheck) const;
+  bool IsTailEndShape(int i) const;
+  void CombineJoinedCandidates(int i);
+  // The final list becomes text with score 1.0; a kaf only marks some end and
+  // isolated shapes (HoldsKaf) and keeps their readings.
+  void SetShapeLetter(int i, const std::u16string& text);
+  static void SetShapeCandidates(CShapeBase* shape, const std::vector<std::u16string>& texts,
+                                 const std::vector<float>& scores);
+  void SetShapeCandidatesAt(int i, const std::vector<std::u16string>& texts,
+                            const std::vector<float>& scores);
+  // Drops the empty readings of an "ALEF_E" shape i and normalises the rest.
+  void PruneAlefEndCandidates(int i);
+  bool ShapeHasCandidate(int i, const std::u16string& text) const;
+
+  // ---- Isolated heh and feh (engine/shapes/isolated_form_tests.cpp) ----
+  // The heh test of the isolated rules; may rename "HEH_I" to "FEH_I".
+  bool IsIsolatedFeh(std::u16string& name) const;
+  bool IsRoundSp2Start() const;
+
+  // ---- Intake (stroke_end_zone.cpp, stroke_leading_hook.cpp) ----
+  // A point (a new record's centre) lies over the upper or lower third of the
+  // end shape's zone, widened to the left at 45 degrees.
+  bool IsOverEndZone(int x, int y) const;
+  // The intake's leading-hook test on the current special points; hookEnd
+  // receives the point index of the first special point when it holds.
+  bool HasLeadingHook(int* hookEnd) const;
 
   // ---- Word composition (engine/words/stroke_composer.cpp) ----
   // Sets up the trace's composer for one recognition pass: pass 0 composes

@@ -8,6 +8,15 @@
 //   word_recognizer.cpp           construction, models, the traces and marks it holds, clearing
 //   word_recognizer_marks.cpp     classification of a mark against the mark samples
 //   word_recognizer_segments.cpp  distance of a trace to a segment sample
+//   word_recognizer_intake.cpp    the intake of ink, line by line
+//   shape_analysis.cpp            the per-trace shape analysis
+// and, with the letter-shape rules in engine/shapes:
+//   free_mark_range.cpp           a free mark over a range of the trace
+//   isolated_form_*.cpp           the isolated-form stage and its segment tests
+//   meem_tail.cpp                 the meem-tail test
+//   start_form_*.cpp              the start-form rules and their tests
+//   end_form_rules.cpp            the end-form rules
+//   tail_*.cpp                    the tail analysis of end shapes
 //
 // Ownership: the recogniser owns every trace in Strokes, every mark in Marks,
 // and the trace or mark being taken in (PendingStroke, PendingMark) until it
@@ -22,12 +31,14 @@
 #include <vector>
 
 #include "engine/core/diacretic.h"
+#include "engine/core/ink_buffer.h"
 #include "engine/core/point.h"
 #include "engine/core/stroke.h"
 
 namespace sirwand {
 
 class CCharTable;
+class CEdgeShape;
 class CLexicon;
 class CShapeTable;
 class RecognizerOwner;
@@ -94,6 +105,105 @@ class CWordRecognizer {
   // current trace.
   float SegmentDistance(const CStroke& sample) const;
 
+  // ---- Intake (word_recognizer_intake.cpp) ----
+  // Takes the records of the ink buffer from IntakeCursor on, one line per
+  // call: 1 when records were taken, 0 when nothing was left.
+  int AddStrokes(CInkBuffer& ink, int restart);
+  // 1 when the record was taken as a main trace or a mark, 0 when refused.
+  int AddStroke(const InkStroke& record);
+  int MakeStrokeObject(const InkStroke& record);
+  // Unsets the band (a refused record does).
+  void ResetBand() { UnsetBand(); }
+  bool IsMarkOverBody(const InkStroke& record);
+  bool IsMarkLikeSegment(const InkStroke& record);
+  void Resample();
+  bool TrimLeadingHook(int resegment);
+
+  // ---- Per-trace shape analysis (shape_analysis.cpp) ----
+  void AnalyzeStroke(int index);
+
+  // ---- Marks over the current trace (engine/shapes/mark_queries.cpp) ----
+  // Some free mark has its x centre in [left, right]; -1 means the current
+  // trace's largest (right) or smallest (left) x.
+  bool HasFreeMarkInRange(int right, int left) const;
+
+  // ---- Isolated-form rules (engine/shapes/isolated_form_*.cpp) ----
+  bool FindIsolatedShape();
+  bool MarksAllowIsolated() const;
+  bool TestIsolatedAlef(int add);
+  bool MatchSegmentIsolated(std::vector<std::u16string>& names);
+  void MatchSegmentPrototype();
+  void TestSegmentKey(const std::u16string& key);
+  bool IsMeemTail(int from, int* bend);
+  static std::u16string SegmentKeyToIsolatedName(const std::u16string& key);
+  bool IsolatedTableHasWawOrFeh();
+  void VetoMeemByEinDal(std::vector<std::u16string>& names);
+  bool ApplyIsolatedRules(std::vector<std::u16string>& names);
+  void SetAlefVerdict();
+  void TestDalIsolated(std::u16string& name);
+  bool EndsWithOpenSp4Turn() const;
+  bool MatchesYehPrototype();
+  void MeasureYehTail();
+
+  // ---- Start-form rules (engine/shapes/start_form_*.cpp) ----
+  void FindStartShape();
+  void ApplyStartRules(std::vector<std::u16string>& names);
+  static int IndexOfName(const std::vector<std::u16string>& names, const std::u16string& name);
+  int IndexOfLongestStart() const;
+  bool IsHehStart(int* x, int* end);
+  bool HehTurnReachesTop(int index, int end) const;
+  bool NotBeforeSp3(int index) const;
+  bool StartsAtFehLoop();
+  bool StartsFarRightOfLoop();
+  void ChooseFehStart(int i);
+  bool TryMeemStart(std::vector<std::u16string>& names, int i);
+  void ChooseHehOrHahStart(int i);
+  std::u16string RefineEinStart();
+  bool EndsPastLoopRight();
+  bool IsMeemLikeHahStart();
+  void AddImplicitBehStart();
+
+  // ---- End-form rules (engine/shapes/end_form_rules.cpp) ----
+  void FindEndShape(int* decided);
+  void ApplyEndRules(std::vector<std::u16string>& names, int* decided);
+  int IndexOfEarliestEnd() const;
+  bool IsEinHookEnd() const;
+  int ClassifyTwoTops();
+  bool IsSp4EndOutsideTurn() const;
+  bool IsSp5Sp1EndTurn() const;
+  bool IsShortSp5Sp0End() const;
+  void RenameBareAlefEnd();
+
+  // ---- Tail analysis (engine/shapes/tail_*.cpp) ----
+  bool AnalyseTail(const std::u16string& name, std::u16string* outName);
+  bool RunTailAnalysis(const std::u16string& name, std::u16string* outName, int* noShape);
+  void FindTailStart();
+  void FindTailBend();
+  int BendStartFallback() const;
+  void MeasureTail();
+  void MeasureValley();
+  void MeasureTailBox();
+  void ClassifyTailValley();
+  void MeasureHahTail();
+  void SetTailFlags();
+  bool MeasureDropAndDepth(const std::u16string& name);
+  int ValleyBottomY(int direct) const;
+  int ValleyBottomIndex() const;
+  bool TestAlefEnd();
+  bool ResplitAfterSp5Sp0();
+  bool TestJoinedBehEnd(const std::u16string& name, int* restart);
+  bool EndsInCleanLoop();
+  bool IsHehTailEnd(const std::u16string& name);
+  bool ShapeBeforeEnd(int* index) const;
+  bool HehStartReachesEnd() const;
+  bool FehOrHahStartBeyondEnd() const;
+  bool EndsWithSp4Turn() const;
+  bool IsTwoLetterWithoutTail() const;
+  bool IsSp3Sp5Sp0End() const;
+  void ComputeFamilyWeights();
+  float RehTurnFactor(float q) const;
+  void MakeBehEnd();
+
   // ---- Fields ----
   StrokeList Strokes;
   std::vector<std::unique_ptr<CDiacretic>> Marks;
@@ -115,12 +225,55 @@ class CWordRecognizer {
   // Rule state of the end-form rules and the tail analysis.
   int32_t TailFound = 0;
   int32_t LoopSearchLimit = 0;
+  // The tail state: written by the tail analysis, read by it, the isolated
+  // rules and the end shape it makes. Every field starts at 0, so that a
+  // measure read before an analysis has set it is a number.
+  int32_t TailStart = 0;
+  int32_t TailBend = 0;
+  int32_t TwoLetterEnd = 0;
+  int32_t RehTail = 0;
+  int32_t SplitIndex = 0;
+  float BendAfterMax = 0.0f;
+  float BendAfterMin = 0.0f;
+  float AlefRise = 0.0f;
+  int32_t AinTail = 0;
+  int32_t HahTail = 0;
+  int32_t TailDrop = 0;
+  int32_t TailDepth = 0;
+  int32_t ValleyLeft = 0;
+  int32_t ValleyRight = 0;
+  float HalfDepthWidth = 0.0f;
+  float EndLoopWidth = 0.0f;
+  float EndLoopExtent = 0.0f;
+  float EndLoopRoundness = 0.0f;
+  int32_t EndLoopAccepted = 0;
+  int32_t TailBoxWidth = 0;
+  int32_t TailBoxHeight = 0;
+  int32_t FlatValley = 0;
+  int32_t NarrowValley = 0;
+  float HahTailWeight = 0.0f;
+  int32_t FlatBeforeTail = 0;
+  int32_t NarrowBeforeTail = 0;
+  int32_t ToothBeforeTail = 0;
+  int32_t EndLoop = 0;
+  float EndLoopShare = 0.0f;
+  float NoonWeight = 0.0f;
+  float DalWeight = 0.0f;
+  float RehWeight = 0.0f;
+  float WawWeight = 0.0f;
+  float FehWeight = 0.0f;
+  float LamWeight = 0.0f;
   int32_t BandTop = -1;
   int32_t BandBottom = -1;
   CPoint BandRef{-1, -1};
   CDiacretic* CurrentMark = nullptr;
   std::unique_ptr<CDiacretic> PendingMark;
   int32_t IntakeCursor = 0;
+
+ private:
+  void CreateStartShape(const std::u16string& name, int hookStart, int startRetried);
+  void CreateEndShape(const std::u16string& name);
+  CEdgeShape* CreateIsolatedShape(const std::u16string& name);
 };
 
 }  // namespace sirwand

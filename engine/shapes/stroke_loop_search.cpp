@@ -10,17 +10,6 @@
 namespace sirwand {
 namespace {
 
-// Where the search starts again after an accepted clockwise loop that ended
-// at step k: the last special point at or before k, looking from the second
-// one on, else the first one. False when the trace has no special points.
-bool RestartPoint(const std::vector<CSpecialPoint>& points, int k, int* out) {
-  if (points.empty()) return false;
-  int result = points[0].Index;
-  for (size_t i = 1; i < points.size() && points[i].Index <= k; ++i) result = points[i].Index;
-  *out = result;
-  return true;
-}
-
 bool HoldsLoopRange(const CShapeList& list, int start, int end) {
   for (const auto& shape : list.Shapes) {
     const CLoop* loop = shape->As<CLoop>();
@@ -55,6 +44,16 @@ bool IsUnwanted(const CShapeList& list, const CLoop& loop) {
 
 }  // namespace
 
+bool CStroke::LoopRestartPoint(int k, int* out) const {
+  if (SpecialPoints.empty()) return false;
+  int result = SpecialPoints[0].Index;
+  for (size_t i = 1; i < SpecialPoints.size() && SpecialPoints[i].Index <= k; ++i) {
+    result = SpecialPoints[i].Index;
+  }
+  *out = result;
+  return true;
+}
+
 void CStroke::SetLoopSearchEnd(int searchEnd) {
   if (searchEnd != -1) {
     LoopSearchEnd = searchEnd;
@@ -77,7 +76,7 @@ void CStroke::FindLoops(int searchEnd) {
     int restart = 0;
     // A trace without special points has no restart point; the search then
     // goes on as after a loop that was not accepted.
-    if (accepted == 1 && loop.Clockwise != 0 && RestartPoint(SpecialPoints, foundEnd, &restart)) {
+    if (accepted == 1 && loop.Clockwise != 0 && LoopRestartPoint(foundEnd, &restart)) {
       from = restart;
       end = from + 3;
     } else {

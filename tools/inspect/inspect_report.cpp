@@ -55,6 +55,7 @@ std::string ReportRawTraces(const std::vector<InkFileTrace>& traces) {
     trace->CountChordCrossings(nullptr, nullptr, -1, -1);
     out += "crossings " + std::to_string(trace->ChordCrossings) + " " +
            std::to_string(trace->FirstChordSide) + "\n";
+    out += std::string("hook ") + (trace->HasLeadingHook(nullptr) ? "1" : "0") + "\n";
 
     trace->ComputeDirectionFeatures(-1, -1);
     AppendFloats(out, "direction", trace->Features, 12);

@@ -14,6 +14,7 @@ namespace sirwand {
 //   points x,y ...                     after resampling and the clean-ups
 //   special kind@index ...             turning points of those points
 //   crossings <count> <first side>     chord crossings over the whole trace
+//   hook <0|1>                         the intake's leading-hook test holds
 //   direction d0 ... d11               segment features over the whole trace
 //   features f0 ... f15                trace features of a copy of the points
 // A trace without points prints only its first two lines.

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/feature_vector.h"
 #include "tests/support/tool_run.h"
+#include "tools/model_writers/shape_table_writer.h"
 
 namespace {
 
@@ -25,12 +27,23 @@ std::string TempDir() {
   return path.string();
 }
 
-ToolRun Inspect(const std::string& mode, const std::string& ink) {
+std::string InkFile(const std::string& ink) {
   const std::string file = TempDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ink";
   std::ofstream(file) << ink;
-  const sirwand::testing::ToolResult result =
-      sirwand::testing::RunTool("sirwand-inspect", {mode, file});
+  return file;
+}
+
+ToolRun Inspect(const std::string& mode, const std::string& ink) {
+  const sirwand::testing::ToolResult result = sirwand::testing::RunTool("sirwand-inspect", {mode, InkFile(ink)});
   return {result.Out + result.Err, result.ExitStatus};
+}
+
+// The shape report with the model files of the device folder `device`; its
+// standard output alone (a missing model file is reported on standard error).
+ToolRun InspectShapes(const std::string& device, const std::string& ink) {
+  const sirwand::testing::ToolResult result =
+      sirwand::testing::RunTool("sirwand-inspect", {"--device", device, InkFile(ink)});
+  return {result.Out, result.ExitStatus};
 }
 
 TEST(InspectTool, RawTraces) {
@@ -47,6 +60,7 @@ TEST(InspectTool, RawTraces) {
             "points 100,0 90,10 80,20 70,10 60,0\n"
             "special sp6@2\n"
             "crossings 0 -1\n"
+            "hook 0\n"
             // 20 times 1/q, q a quarter of four float lengths of sqrt(200).
             "direction -1.41421366 1.41421366 0 -0.707106829 -0.707106829 0 -0.707106829 -0.707106829 0 0 0 0\n"
             // 41 times the float 1/41 is just under 1.
@@ -57,14 +71,24 @@ TEST(InspectTool, RawTraces) {
             "points 100,50 90,50 80,50 70,50 60,50 50,50 40,50 30,50 20,50\n"
             "special\n"
             "crossings 0 0\n"
+            "hook 0\n"
             "direction -1.5 0 0 -1 0 0 -1 0 0 -0.5 0 0\n"
             "features 4.39444923 1 1 1 -1 1 1 0 0 0 0 1 0 0 0 0\n"
             "trace 3\n"
             "points 5,6\n"
             "special\n"
             "crossings 0 0\n"
+            "hook 0\n"
             "direction 0 0 0 0 0 0 0 0 0 0 0 0\n"
             "features 0 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0\n");
+}
+
+TEST(InspectTool, RawReportsTheLeadingHook) {
+  // Out to the right, back across the start's vertical line above the start,
+  // then on to the left: the intake would remove the hook.
+  const ToolRun run = Inspect("--raw", "0 100 100,50 110,45 112,40 105,36 95,35 80,36 60,40\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("special sp1@2 sp3@4\ncrossings 0 1\nhook 1\n"), std::string::npos) << run.out;
 }
 
 TEST(InspectTool, Marks) {
@@ -98,11 +122,64 @@ TEST(InspectTool, Marks) {
             "tests small=0 dash=0 tall=0 thick=0 shallow=1 hamza=0 caret=1\n");
 }
 
+// A word line and a second line below it. The device folder holds a start
+// table ("BEH_S" ending at the first top) and an end table ("BEH_E" from the
+// last top over the bowl); the other model files are missing, which leaves
+// their tables empty.
+TEST(InspectTool, ShapesOfEachLine) {
+  const std::filesystem::path device = TempDir() + "/shapes-device";
+  std::filesystem::create_directories(device / "Windows");
+  sirwand::model_writers::ShapeTableWriter start;
+  start.Add(u"BEH_S", {sirwand::CFeatureVector(0, 0, {u"sp3"})});
+  ASSERT_TRUE(start.Save(device / "Windows" / "VlmrRcgnStart.arc"));
+  sirwand::model_writers::ShapeTableWriter end;
+  end.Add(u"BEH_E", {sirwand::CFeatureVector(0, 0, {u"sp3", u"sp6"})});
+  ASSERT_TRUE(end.Save(device / "Windows" / "VlmrRcgnEnd.arc"));
+
+  const std::string ink =
+      "0 50 320,100 305,100 295,88 285,100 270,100 260,88 250,100 235,100 225,88 210,110 195,120 180,112 172,95\n"
+      "100 150 262,130 264,132\n"
+      "160 170\n"
+      "200 250 150,80 148,100 146,120\n"
+      "300 350 300,280 280,320 260,280\n";
+  const ToolRun run = InspectShapes(device.string(), ink);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "line 0\n"
+            "trace 0\n"
+            "points 320,100 305,100 295,88 285,100 270,100 260,88 250,100 235,100 225,88 210,110 195,120 "
+            "180,112 172,95\n"
+            "special sp3@2 sp6@4 sp3@5 sp6@7 sp3@8 sp6@10\n"
+            "shape edge BEH_S 0-2\n"
+            "shape tooth - 5\n"
+            "shape edge BEH_E 8-12\n"
+            // Left of the piece and not over its end: a piece of its own.
+            "trace 1\n"
+            "points 150,80 148,100 146,120\n"
+            "special\n"
+            "shape edge ALEF_I 0-2\n"
+            "mark 0 . box 262,130,264,132\n"
+            // Far below the first line's middle: the next line.
+            "line 1\n"
+            "trace 0\n"
+            "points 300,280 280,320 260,280\n"
+            "special sp6@1\n");
+
+  // Without model files there are no start or end candidates: the piece is
+  // three teeth, the first of which brings a zero-length beh start.
+  const ToolRun bare = InspectShapes(TempDir() + "/no-device", ink);
+  ASSERT_EQ(bare.status, 0);
+  EXPECT_NE(bare.out.find("shape edge BEH_S 0-0\nshape tooth - 2\nshape tooth - 5\nshape tooth - 8\ntrace 1\n"),
+            std::string::npos)
+      << bare.out;
+}
+
 TEST(InspectTool, MalformedInkNamesTheLineAndFails) {
   const ToolRun run = Inspect("--raw", "0 10 1,1\n\n0 10 1,1 70000,2\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("line 3"), std::string::npos) << run.out;
   EXPECT_EQ(Inspect("--bogus", "").status, 2);
+  EXPECT_EQ(Inspect("--device", "").status, 2);
 }
 
 }  // namespace
