@@ -61,18 +61,27 @@ class CDiacretic;
 class CEdgeShape;
 class CLoop;
 class CPawComposer;
+class CStroke;
 class CZigzag;
 struct EndLoopInfo;
 
 // The marks of a writing, as the recogniser holds them.
 using MarkList = std::vector<std::unique_ptr<CDiacretic>>;
+// The traces of a writing, as the recogniser holds them.
+using StrokeList = std::vector<std::unique_ptr<CStroke>>;
 
-// The trace's piece composer. Its definition belongs to word composition,
-// which sits above the trace, so the trace holds it through a pointer with a
-// deleter that whoever creates the composer supplies. It is null until word
-// composition attaches one.
-using PawComposerDeleter = void (*)(CPawComposer*);
+// ---- Word composition: the trace's piece composer ----
+// The composer's class belongs to word composition, which sits above the
+// trace, so the trace cannot hold it by value: it owns it through a pointer
+// whose deleter and factory word composition defines
+// (engine/words/stroke_composer.cpp). Every trace gets its composer when it
+// is made and keeps it for its life.
+struct PawComposerDeleter {
+  void operator()(CPawComposer* composer) const;
+};
 using PawComposerPtr = std::unique_ptr<CPawComposer, PawComposerDeleter>;
+PawComposerPtr NewPawComposer();
+// ---- end of word composition ----
 
 class CStroke {
  public:
@@ -479,6 +488,17 @@ class CStroke {
   // receives the point index of the first special point when it holds.
   bool HasLeadingHook(int* hookEnd) const;
 
+  // ---- Word composition (engine/words/stroke_composer.cpp) ----
+  // Sets up the trace's composer for one recognition pass: pass 0 composes
+  // the shapes' readings and widens them with the placeholder and pass-0
+  // substitution rules; pass 1 (unless ToothStartExpanded) rebuilds the
+  // second rule set and applies it to the results pass 0 left.
+  void SetUpComposer(int pass);
+  // The first end shape exists and is not a "BEH_E" whose tail was found
+  // with no tooth before it.
+  bool NeedsMeemRehRule() const;
+  // ---- end of word composition ----
+
   // Drawing belongs to the drawing layer, which does not exist yet.
 
   // ---- Fields ----
@@ -493,7 +513,7 @@ class CStroke {
   int32_t EndPartStart = -1;
   int32_t LoopSearchEnd = 0;
   int32_t TailUnit = 20;
-  PawComposerPtr Composer{nullptr, nullptr};
+  PawComposerPtr Composer = NewPawComposer();  // never null
   int32_t WordParity = 0;
   std::u16string SegmentVerdict;
   std::array<float, kFeatureCount> OwnFeatures{};

@@ -205,7 +205,7 @@ class CWordRecognizer {
   void MakeBehEnd();
 
   // ---- Fields ----
-  std::vector<std::unique_ptr<CStroke>> Strokes;
+  StrokeList Strokes;
   std::vector<std::unique_ptr<CDiacretic>> Marks;
   std::vector<int32_t> WordStarts;
   CLexicon* Lexicon = nullptr;

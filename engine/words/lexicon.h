@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/stroke.h"
+#include "engine/words/diac_pattern.h"
 #include "engine/words/lexicon_stream.h"
 #include "engine/words/skeleton_entry.h"
 
 namespace sirwand {
-
-class CStroke;
 
 class CLexicon {
  public:
@@ -78,6 +78,33 @@ class CLexicon {
   // letter has no skeleton in its position.
   static bool GetSkeleton(std::u16string& text);
 
+  // ---- Piece correction by skeleton and marks (lexicon_correction.cpp) ----
+  // They read the piece range (RangeTraces, RangeFirst, RangeLast), which the
+  // caller sets first; without one, every letter takes its plain shapes.
+
+  // Appends the marks of every letter of the text, each with the number of
+  // the written shape that carries it (shapes numbered across the traces of
+  // the range, each trace's in its own order). False at the first letter
+  // outside the mark table; the pattern keeps the marks before it.
+  bool GetMarkPattern(std::u16string_view text, DiacPattern& pattern);
+  // One letter's marks at the given shape position; false for a letter
+  // outside the mark table (a placeholder code, a blank).
+  static bool AddLetterMarks(int32_t position, char16_t letter, DiacPattern& pattern);
+  // How many written shapes the letter takes when the letters before it
+  // ended at shape lastShape. middle := 1 when the letter is a seen of three
+  // teeth, whose marks sit on the middle one.
+  int LetterShapeCount(std::u16string_view text, char16_t letter, int32_t lastShape, int32_t& middle);
+  // Turns a dot-free skeleton reading into the known pieces whose expected
+  // marks agree with the written ones: the chosen pieces are appended to
+  // `pieces` and `distance` gets the edit distance of the first one's mark
+  // sequence from the written sequence (-1 when nothing is chosen). The
+  // fallback flag has no behaviour of its own: the recogniser always passes 0.
+  bool CorrectPaw(const DiacPattern& written, std::u16string_view reading, std::vector<std::u16string>& pieces,
+                  int fallback, int& distance);
+  // The edit distance of a candidate's mark sequence from WrittenMarks, over
+  // the whole code-page-1256 keys however many marks were written.
+  int MarkDistance(std::u16string_view sequence) const;
+
   std::vector<std::u16string> VariantWork;
   std::vector<std::u16string> StartFrom;
   std::vector<std::u16string> StartTo;
@@ -97,7 +124,7 @@ class CLexicon {
   char16_t RequiredLast = 0;
 
   // The piece range that the word search sets for the piece correction.
-  const std::vector<std::unique_ptr<CStroke>>* RangeTraces = nullptr;
+  const StrokeList* RangeTraces = nullptr;
   int32_t RangeFirst = 0;
   int32_t RangeLast = 0;
 

@@ -1,14 +1,15 @@
 // The word and piece tests the composer asks, and the first- and last-letter
 // spelling variants.
 
+#include "engine/words/arabic_letters.h"
 #include "engine/words/lexicon.h"
 
 namespace sirwand {
 namespace {
 
-constexpr char16_t kWaw = u'\u0648';
-constexpr char16_t kAlef = u'\u0627';
-constexpr char16_t kReh = u'\u0631';
+using letters::kAlef;
+using letters::kReh;
+using letters::kWaw;
 
 void DropFinalDot(std::u16string& text) {
   if (!text.empty() && text.back() == u'.') text.pop_back();

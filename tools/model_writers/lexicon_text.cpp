@@ -1,16 +1,11 @@
 #include "tools/model_writers/lexicon_text.h"
 
+#include "engine/words/arabic_letters.h"
 #include "engine/words/lexicon_format.h"
 
 namespace sirwand::writers {
 
 bool IsLexiconLetter(char16_t c) { return (c >= u'\u0621' && c <= u'\u063A') || (c >= u'\u0641' && c <= u'\u064A'); }
-
-bool IsNonJoiningLetter(char16_t c) {
-  // ء ا أ إ آ د ذ ر ز و ؤ ى ة
-  return std::u16string_view(u"\u0621\u0627\u0623\u0625\u0622\u062F\u0630\u0631\u0632\u0648\u0624\u0649\u0629")
-             .find(c) != std::u16string_view::npos;
-}
 
 std::optional<std::u16string> NormalizeLexiconWord(std::u16string_view raw, WordRejection* why) {
   auto reject = [&](WordRejection reason) -> std::optional<std::u16string> {

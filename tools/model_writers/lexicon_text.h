@@ -20,9 +20,6 @@ enum class WordRejection {
 // The 36 letters U+0621..U+063A and U+0641..U+064A.
 bool IsLexiconLetter(char16_t c);
 
-// Letters that never join the letter after them: a piece ends after each.
-bool IsNonJoiningLetter(char16_t c);
-
 // Removes the short vowels and other marks (U+064B..U+0652, U+0670), the
 // tatweel, the zero-width joiner and non-joiner and the direction marks
 // (U+200C..U+200F), maps the Persian kaf and yeh to the Arabic letters, and
