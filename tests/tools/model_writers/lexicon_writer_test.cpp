@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <random>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/words/lexicon.h"
 #include "engine/words/lexicon_format.h"
@@ -84,6 +86,59 @@ std::vector<std::u16string> CollidingWords(size_t count, int32_t bucket) {
     if (seen.insert(word).second) words.push_back(word);
   }
   return words;
+}
+
+// The images laid out by hand from the file formats, not from the writer's
+// own helpers: a writer and a reader that agreed with each other but not with
+// the formats (byte order, bucket numbers, record layout) would fail here.
+std::string HandTable(int32_t buckets, std::initializer_list<std::pair<int32_t, uint32_t>> offsets) {
+  std::string image(4 * static_cast<size_t>(buckets), '\0');
+  for (const auto& [bucket, offset] : offsets) {
+    const size_t at = 4 * static_cast<size_t>(bucket);
+    for (size_t i = 0; i < 4; ++i) image[at + i] = static_cast<char>(offset >> (8 * i));
+  }
+  return image;
+}
+
+TEST(LexiconWriter, TheImagesFollowTheByteLayout) {
+  const std::u16string alef = u"\u0627";                  // ا: bucket 7 in every file
+  const std::u16string behAlef = u"\u0628\u0627";         // با: bucket 302 in every file
+  const std::u16string kataba = u"\u0643\u062A\u0628";   // كتب: 14567 (words, pieces), 3921 (skeletons)
+
+  // Word file: table, then per bucket a count and [length, cp1256 bytes] entries.
+  std::string words = HandTable(kWordBuckets, {{7, 4 * 54001}, {302, 4 * 54001 + 3}, {14567, 4 * 54001 + 7}});
+  words += std::string("\x01\x01\xC7", 3) + std::string("\x01\x02\xC8\xC7", 4) + std::string("\x01\x03\xDF\xCA\xC8", 5);
+  EXPECT_EQ(WordFileImage({kataba, alef, behAlef}), words);
+
+  std::string pieces = HandTable(kPawBuckets, {{302, 4 * 25741}});
+  pieces += std::string("\x01\x02\xC8\xC7", 4);
+  EXPECT_EQ(PawFileImage({behAlef}), pieces);
+
+  // Skeleton file: the entry adds a piece count and little-endian 16-bit numbers.
+  std::string skeletons = HandTable(kSkeletonBuckets, {{3921, 4 * 5323}});
+  skeletons += std::string("\x01\x03\xDF\xCA\xC8\x02\x03\x00\x2C\x01", 10);
+  EXPECT_EQ(SkeletonFileImage({{kataba, {3, 300}}}), skeletons);
+
+  // Piece list: four free bytes, the offset of piece i at 4 * (i + 1), the records.
+  const std::string list = PieceListFileImage({kataba, behAlef});
+  ASSERT_EQ(list.size(), 19u);
+  EXPECT_EQ(list.substr(4), std::string("\x0C\x00\x00\x00\x10\x00\x00\x00\x03\xDF\xCA\xC8\x02\xC8\xC7", 15));
+
+  // The reader finds what the formats put there, whatever the entry order.
+  CLexicon lexicon;
+  std::string twoEntries = HandTable(kWordBuckets, {{14567, 4 * 54001}});
+  twoEntries += std::string("\x02\x02\xC8\xC7\x03\xDF\xCA\xC8", 8);
+  lexicon.WordFile = LexiconStream::FromBytes(twoEntries.data(), twoEntries.size());
+  EXPECT_TRUE(lexicon.LookupWord(kataba));
+  EXPECT_FALSE(lexicon.LookupWord(behAlef));  // in the file, but not in its own bucket
+  lexicon.SkeletonFile = LexiconStream::FromBytes(skeletons.data(), skeletons.size());
+  SkeletonEntry entry;
+  ASSERT_TRUE(lexicon.LookupSkeleton(kataba, entry));
+  EXPECT_EQ(entry.Pieces, (std::vector<int16_t>{3, 300}));
+  std::string listWithOtherFirstBytes = list;
+  listWithOtherFirstBytes.replace(0, 4, "\xFF\xFF\xFF\xFF");
+  lexicon.PieceListFile = LexiconStream::FromBytes(listWithOtherFirstBytes.data(), listWithOtherFirstBytes.size());
+  EXPECT_EQ(lexicon.GetPaw(1), behAlef);
 }
 
 TEST(LexiconWriter, AFullWordBucketKeepsTheEarlierWords) {
