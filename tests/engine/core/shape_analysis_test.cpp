@@ -32,10 +32,14 @@ class WordAnalysisTest : public testing::Test {
     endTable.LoadBytes(end.Bytes());
     recognizer.SetModels(nullptr, &startTable, &isolatedTable, &endTable, &markTable, &segmentTable);
 
-    Write({{320, 100}, {305, 100}, {295, 88}, {285, 100}, {270, 100}, {260, 88}, {250, 100},
-           {235, 100}, {225, 88}, {210, 110}, {195, 120}, {180, 112}, {172, 95}});
+    WritePiece();
     Write({{262, 130}, {264, 132}});
     Write({{150, 80}, {148, 100}, {146, 120}});
+  }
+
+  void WritePiece() {
+    Write({{320, 100}, {305, 100}, {295, 88}, {285, 100}, {270, 100}, {260, 88}, {250, 100},
+           {235, 100}, {225, 88}, {210, 110}, {195, 120}, {180, 112}, {172, 95}});
   }
 
   void Write(const std::vector<CPoint>& points) {
@@ -145,8 +149,7 @@ TEST_F(WordAnalysisTest, ARecordLeftOfThePieceIsAMarkOnlyOverItsEndZone) {
   for (const Case& c : cases) {
     CInkBuffer line;
     std::swap(ink, line);
-    Write({{320, 100}, {305, 100}, {295, 88}, {285, 100}, {270, 100}, {260, 88}, {250, 100},
-           {235, 100}, {225, 88}, {210, 110}, {195, 120}, {180, 112}, {172, 95}});
+    WritePiece();
     Write(c.Points);
     CWordRecognizer w;
     w.SetModels(nullptr, &startTable, &isolatedTable, &endTable, &markTable, &segmentTable);
@@ -167,8 +170,7 @@ TEST_F(WordAnalysisTest, ARecordLeftOfThePieceIsAMarkOnlyOverItsEndZone) {
   ASSERT_TRUE(markTable.LoadImage(marks.Bytes()).Ok());
   CInkBuffer line;
   std::swap(ink, line);
-  Write({{320, 100}, {305, 100}, {295, 88}, {285, 100}, {270, 100}, {260, 88}, {250, 100},
-         {235, 100}, {225, 88}, {210, 110}, {195, 120}, {180, 112}, {172, 95}});
+  WritePiece();
   Write(stroke);
   ASSERT_EQ(recognizer.AddStrokes(ink, 0), 1);
   EXPECT_EQ(recognizer.Strokes.size(), 1u);
