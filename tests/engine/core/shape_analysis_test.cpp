@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "engine/core/nabra.h"
 #include "engine/core/shape_table.h"
 #include "engine/core/word_recognizer.h"
+#include "tools/model_writers/sample_table_writer.h"
 #include "tools/model_writers/shape_table_writer.h"
 
 namespace sirwand {
@@ -30,10 +32,14 @@ class WordAnalysisTest : public testing::Test {
     endTable.LoadBytes(end.Bytes());
     recognizer.SetModels(nullptr, &startTable, &isolatedTable, &endTable, &markTable, &segmentTable);
 
-    Write({{320, 100}, {305, 100}, {295, 88}, {285, 100}, {270, 100}, {260, 88}, {250, 100},
-           {235, 100}, {225, 88}, {210, 110}, {195, 120}, {180, 112}, {172, 95}});
+    WritePiece();
     Write({{262, 130}, {264, 132}});
     Write({{150, 80}, {148, 100}, {146, 120}});
+  }
+
+  void WritePiece() {
+    Write({{320, 100}, {305, 100}, {295, 88}, {285, 100}, {270, 100}, {260, 88}, {250, 100},
+           {235, 100}, {225, 88}, {210, 110}, {195, 120}, {180, 112}, {172, 95}});
   }
 
   void Write(const std::vector<CPoint>& points) {
@@ -119,6 +125,56 @@ TEST_F(WordAnalysisTest, ASecondAnalysisChangesNothing) {
   EXPECT_EQ(piece.SpecialPoints.size(), specials);
   EXPECT_EQ(piece.EndShapes.GetAt(0)->As<CEdgeShape>()->NoonWeight, noon);
   EXPECT_EQ(piece.Analysed, 1);
+}
+
+// A record whose centre lies left of the piece is a mark only when it stands
+// over the zone of the piece's end shape and looks like a mark there. The
+// piece's "BEH_E" runs over (225, 88) .. (172, 95): top 88, bottom 120,
+// thirds 10 high, and the zone's left edge 172 - 10 / 2 = 167.
+TEST_F(WordAnalysisTest, ARecordLeftOfThePieceIsAMarkOnlyOverItsEndZone) {
+  struct Case {
+    const char* Name;
+    std::vector<CPoint> Points;
+    bool Mark;
+  };
+  const Case cases[] = {
+      {"a dot in the lower third, right of the zone's edge", {{168, 124}, {170, 126}}, true},
+      {"a dot in the upper third, right of the zone's edge", {{168, 79}, {170, 81}}, true},
+      {"a dot in the upper third, on the 45-degree line", {{146, 76}, {148, 78}}, true},
+      {"a dot in the middle third", {{168, 98}, {170, 100}}, false},
+      {"a dot below the lower third, short of the 45-degree line", {{149, 124}, {151, 126}}, false},
+      // Not small, and without mark samples its nearest symbol is not "-".
+      {"a larger stroke in the lower third", {{169, 120}, {169, 125}, {169, 130}}, false},
+  };
+  for (const Case& c : cases) {
+    CInkBuffer line;
+    std::swap(ink, line);
+    WritePiece();
+    Write(c.Points);
+    CWordRecognizer w;
+    w.SetModels(nullptr, &startTable, &isolatedTable, &endTable, &markTable, &segmentTable);
+    ASSERT_EQ(w.AddStrokes(ink, 0), 1) << c.Name;
+    EXPECT_EQ(w.IntakeCursor, 2) << c.Name;
+    EXPECT_EQ(w.Marks.size(), c.Mark ? 1u : 0u) << c.Name;
+    EXPECT_EQ(w.Strokes.size(), c.Mark ? 1u : 2u) << c.Name;
+    // The piece was analysed to find its end zone.
+    EXPECT_EQ(Describe(*w.Strokes[0]), "BEH_S 0-2;tooth 5;BEH_E 8-12;") << c.Name;
+  }
+
+  // The larger stroke is a mark once its nearest mark sample is "-".
+  const std::vector<CPoint> stroke = {{169, 120}, {169, 125}, {169, 130}};
+  CDiacretic sample(stroke);
+  sample.ComputeFeatures();
+  model_writers::SampleTableWriter marks(16);
+  ASSERT_TRUE(marks.AddRecord(u"-", {std::vector<float>(sample.Features, sample.Features + 16)}));
+  ASSERT_TRUE(markTable.LoadImage(marks.Bytes()).Ok());
+  CInkBuffer line;
+  std::swap(ink, line);
+  WritePiece();
+  Write(stroke);
+  ASSERT_EQ(recognizer.AddStrokes(ink, 0), 1);
+  EXPECT_EQ(recognizer.Strokes.size(), 1u);
+  ASSERT_EQ(recognizer.Marks.size(), 1u);
 }
 
 TEST(ShapeAnalysisTest, ALoneDotIsOnlyItsIsolatedShape) {
