@@ -1,6 +1,6 @@
 #pragma once
 
-// The Arabic letters that word composition names in its rules, and which
+// The Arabic letters that the reading rules and word composition name, and which
 // letters join the letter after them. A piece of a word (the letters written
 // without lifting the pen) ends after every letter that does not: the
 // composer decides separators and junctions by it, and the lexicon writer
@@ -20,7 +20,10 @@ inline constexpr char16_t kAlef = u'\u0627';            // ا
 inline constexpr char16_t kBeh = u'\u0628';             // ب
 inline constexpr char16_t kTehMarbuta = u'\u0629';      // ة
 inline constexpr char16_t kTeh = u'\u062A';             // ت
+inline constexpr char16_t kTheh = u'\u062B';            // ث
+inline constexpr char16_t kJeem = u'\u062C';            // ج
 inline constexpr char16_t kHah = u'\u062D';             // ح
+inline constexpr char16_t kKhah = u'\u062E';            // خ
 inline constexpr char16_t kDal = u'\u062F';             // د
 inline constexpr char16_t kThal = u'\u0630';            // ذ
 inline constexpr char16_t kReh = u'\u0631';             // ر
@@ -29,6 +32,8 @@ inline constexpr char16_t kSeen = u'\u0633';            // س
 inline constexpr char16_t kSheen = u'\u0634';           // ش
 inline constexpr char16_t kSad = u'\u0635';             // ص
 inline constexpr char16_t kDad = u'\u0636';             // ض
+inline constexpr char16_t kTah = u'\u0637';             // ط
+inline constexpr char16_t kZah = u'\u0638';             // ظ
 inline constexpr char16_t kAin = u'\u0639';             // ع
 inline constexpr char16_t kGhain = u'\u063A';           // غ
 inline constexpr char16_t kFeh = u'\u0641';             // ف
