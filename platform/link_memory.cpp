@@ -1,5 +1,6 @@
 #include "platform/link_memory.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,18 @@ namespace {
 
 constexpr uint32_t kMagic = 0x4B4E494Cu;  // "LINK"
 
+// The other side maps the memory for good, and a file cut shorter under a
+// mapping makes every read of the lost pages a SIGBUS: the size is sealed
+// before the memory is handed over, and a link whose size could still change
+// is refused.
+constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+
 }  // namespace
 
 std::unique_ptr<LinkMemory> LinkMemory::Create(int* descriptor) {
-  const int fd = ::memfd_create("sirwand-link", MFD_CLOEXEC);
+  const int fd = ::memfd_create("sirwand-link", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) return nullptr;
-  if (::ftruncate(fd, sizeof(LinkMemoryLayout)) != 0) {
+  if (::ftruncate(fd, sizeof(LinkMemoryLayout)) != 0 || ::fcntl(fd, F_ADD_SEALS, kSeals) != 0) {
     ::close(fd);
     return nullptr;
   }
@@ -38,6 +45,8 @@ std::unique_ptr<LinkMemory> LinkMemory::Create(int* descriptor) {
 
 std::unique_ptr<LinkMemory> LinkMemory::Attach(int descriptor) {
   struct stat info {};
+  const int seals = ::fcntl(descriptor, F_GET_SEALS);
+  if (seals < 0 || (seals & kSeals) != kSeals) return nullptr;
   if (::fstat(descriptor, &info) != 0 || static_cast<size_t>(info.st_size) != sizeof(LinkMemoryLayout)) {
     return nullptr;
   }

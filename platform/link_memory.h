@@ -48,9 +48,11 @@ class LinkMemory {
  public:
   enum class Pop { kFrame, kEmpty, kBroken };
 
-  // Made by the connecting side; its descriptor goes to the other side.
+  // Made by the connecting side, its size sealed; its descriptor goes to the
+  // other side.
   static std::unique_ptr<LinkMemory> Create(int* descriptor);
-  // Mapped by the accepting side from the descriptor it received.
+  // Mapped by the accepting side from the descriptor it received; null for
+  // memory whose size is not sealed, or that is not a link's.
   static std::unique_ptr<LinkMemory> Attach(int descriptor);
   ~LinkMemory();
   LinkMemory(const LinkMemory&) = delete;
