@@ -34,6 +34,10 @@ RunFolder::RunFolder(const std::filesystem::path& device_root) : path_(device_ro
   }
 }
 
+bool RunFolder::IsPrivate(const struct stat& info) {
+  return info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
 RunFolder::~RunFolder() {
   if (fd_ >= 0) ::close(fd_);
 }

@@ -2,9 +2,12 @@
 
 // The device's rendezvous folder <device root>/run: the shared object table
 // and one socket per message thread live there. The folder is made with mode
-// 0700, so only the device's own user can reach a window.
+// 0700, so only the device's own user can reach a window. A folder found
+// open to others is narrowed, but what others left in it while it was open
+// is not trusted: every file taken from it must be private (see IsPrivate).
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 #include <filesystem>
@@ -30,6 +33,11 @@ class RunFolder {
   // the address goes through this process's descriptor of the folder.
   sockaddr_un SocketAddress(std::string_view name) const;
   socklen_t SocketAddressLength() const { return sizeof(sockaddr_un); }
+
+  // True for a file of the device's own user that no one else may open: a
+  // file that another user owns, or that others could open while the folder
+  // was open to them, may still be held by them.
+  static bool IsPrivate(const struct stat& info);
 
  private:
   std::filesystem::path path_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 #include "platform/run_folder.h"
@@ -103,25 +104,33 @@ bool ClassNamesEqual(std::u16string_view a, std::u16string_view b) {
 }
 
 SharedObjectTable::SharedObjectTable(const RunFolder& folder) {
-  const int fd = ::openat(folder.fd(), "objects", O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open the object table");
-  auto fail = [fd](const char* what) {
-    const int saved = errno;
+  const std::string path = (folder.path() / "objects").string();
+  const int fd = ::openat(folder.fd(), "objects", O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open the object table " + path);
+  auto fail = [fd](int error, const std::string& what) {
     ::close(fd);
-    throw std::system_error(saved, std::generic_category(), what);
+    throw std::system_error(error, std::generic_category(), what);
   };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) fail(errno, "cannot read the object table " + path);
+  // Whoever else can open the table can hold its locks and hang every
+  // process of the device, so a table that is not the device user's alone is
+  // not used. Checked before taking any lock of it.
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1 || !RunFolder::IsPrivate(info)) {
+    fail(EPERM, "the object table " + path +
+                    " is not a private file of this user (another user's file, or open to others); remove it");
+  }
   // The file lock only orders the first processes that map the table; the
   // table's own mutex guards everything after.
-  if (::flock(fd, LOCK_EX) != 0) fail("cannot lock the object table");
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) fail("cannot read the object table");
+  if (::flock(fd, LOCK_EX) != 0) fail(errno, "cannot lock the object table " + path);
+  if (::fstat(fd, &info) != 0) fail(errno, "cannot read the object table " + path);
   const size_t size = sizeof(Layout);
   bool fresh = static_cast<size_t>(info.st_size) != size;
   if (fresh && (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0)) {
-    fail("cannot size the object table");
+    fail(errno, "cannot size the object table " + path);
   }
   void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (memory == MAP_FAILED) fail("cannot map the object table");
+  if (memory == MAP_FAILED) fail(errno, "cannot map the object table " + path);
   layout_ = static_cast<Layout*>(memory);
   if (layout_->magic != kMagic || layout_->version != kVersion || layout_->size != size) fresh = true;
   if (fresh) {
