@@ -1,8 +1,11 @@
 #include "platform/message_endpoint.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,8 +31,11 @@ struct MessageEndpoint::Connection {
 
   int fd;
   int32_t thread;  // outgoing: the thread it reaches
+  ProcessIdentity sender;  // incoming: the process that connected
   bool broken = false;
   bool greeted = false;                 // incoming: the first message was read
+  bool ended = false;                   // incoming: the socket ended, the link is read out
+  std::optional<LinkFrame> held;        // incoming: a post waiting for room in the queue
   std::unique_ptr<LinkMemory> memory;   // the rings, once both sides have them
   std::unordered_map<uint32_t, LRESULT> replies;  // outgoing: results not yet taken
 };
@@ -37,6 +43,20 @@ struct MessageEndpoint::Connection {
 namespace {
 
 thread_local std::unique_ptr<MessageEndpoint> t_endpoint;
+// The sender of the message being handled from another process, if any.
+thread_local const ProcessIdentity* t_sender = nullptr;
+
+// Marks the process that sent the message being handled.
+class SenderScope {
+ public:
+  explicit SenderScope(const ProcessIdentity* sender) : previous_(t_sender) { t_sender = sender; }
+  ~SenderScope() { t_sender = previous_; }
+  SenderScope(const SenderScope&) = delete;
+  SenderScope& operator=(const SenderScope&) = delete;
+
+ private:
+  const ProcessIdentity* previous_;
+};
 
 // The first message of a connection hands over the link's shared memory.
 constexpr char kGreeting[4] = {'L', 'I', 'N', 'K'};
@@ -78,6 +98,32 @@ bool Matches(const MSG& message, HWND filter, UINT first, UINT last) {
 
 bool IsDue(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 
+// True when the other side of a connection has closed it.
+bool IsHungUp(int fd) {
+  pollfd entry{fd, 0, 0};
+  return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+// The process at the other end of a connected socket, when it runs as the
+// device's user.
+std::optional<ProcessIdentity> PeerOfSocket(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || credentials.uid != ::geteuid()) {
+    return std::nullopt;
+  }
+  return IdentifyProcess(credentials.pid);
+}
+
+bool IsOutOfDescriptors(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+// How long the listening socket is left alone when no descriptor can be had.
+constexpr auto kAcceptBackoff = std::chrono::milliseconds(20);
+
 // A synchronous exchange answers within microseconds, and putting a thread
 // to sleep and waking it costs more than that: a waiting thread watches its
 // links this long before it sleeps.
@@ -115,6 +161,8 @@ MessageEndpoint::MessageEndpoint(WindowSystem& system)
     ::close(listen_fd_);
     throw std::system_error(saved, std::generic_category(), "cannot listen in the run folder");
   }
+  // The folder keeps others out already; the socket says the same.
+  ::fchmodat(folder.fd(), socket_name_.c_str(), 0600, 0);
   wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_fd_ < 0) {
     const int saved = errno;
@@ -123,6 +171,7 @@ MessageEndpoint::MessageEndpoint(WindowSystem& system)
     throw std::system_error(saved, std::generic_category(), "eventfd");
   }
   system_.AddWakeDescriptor(wake_fd_);
+  spare_fd_ = OpenSpare();
 }
 
 MessageEndpoint::~MessageEndpoint() {
@@ -132,11 +181,44 @@ MessageEndpoint::~MessageEndpoint() {
   system_.RemoveWakeDescriptor(wake_fd_);
   ::close(wake_fd_);
   ::close(listen_fd_);
+  if (spare_fd_ >= 0) ::close(spare_fd_);
   ::unlinkat(system_.folder().fd(), socket_name_.c_str(), 0);
 }
 
+void MessageEndpoint::RemoveStaleSockets(const RunFolder& folder) {
+  const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* directory = ::fdopendir(fd);
+  if (directory == nullptr) {
+    ::close(fd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() < 2 || name.size() > 11 || name[0] != 't' ||
+        name.find_first_not_of("0123456789", 1) != std::string_view::npos) {
+      continue;
+    }
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    // A thread's socket stays while a thread of that id runs: it may be
+    // that thread's (a reused id only keeps a dead socket a while longer).
+    const bool ours = S_ISSOCK(info.st_mode) && RunFolder::IsPrivate(info);
+    const std::string proc = "/proc/" + std::string(name.substr(1));
+    if (ours && ::access(proc.c_str(), F_OK) == 0) continue;
+    ::unlinkat(fd, entry->d_name, 0);
+  }
+  ::closedir(directory);
+}
+
+ProcessIdentity MessageEndpoint::CurrentSender() { return t_sender != nullptr ? *t_sender : CurrentProcess(); }
+
+MessageEndpoint::OwnSenderScope::OwnSenderScope() : previous_(t_sender) { t_sender = nullptr; }
+MessageEndpoint::OwnSenderScope::~OwnSenderScope() { t_sender = previous_; }
+
 std::shared_ptr<MessageEndpoint::Connection> MessageEndpoint::Outgoing(int32_t thread) {
   if (auto it = outgoing_.find(thread); it != outgoing_.end()) return it->second;
+  PruneOutgoing();
   const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return nullptr;
   const RunFolder& folder = system_.folder();
@@ -145,7 +227,9 @@ std::shared_ptr<MessageEndpoint::Connection> MessageEndpoint::Outgoing(int32_t t
   do {
     result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), folder.SocketAddressLength());
   } while (result != 0 && errno == EINTR);
-  if (result != 0) {
+  // A socket under a thread's name that another user listens on is not a
+  // thread of this device.
+  if (result != 0 || !PeerOfSocket(fd)) {
     ::close(fd);
     return nullptr;
   }
@@ -171,6 +255,17 @@ void MessageEndpoint::DropOutgoing(const std::shared_ptr<Connection>& connection
   if (it != outgoing_.end() && it->second == connection) outgoing_.erase(it);
 }
 
+void MessageEndpoint::PruneOutgoing() {
+  // A connection that a send is waiting on (held by it) learns of its end
+  // there, after it has read the reply it may still hold.
+  std::erase_if(outgoing_, [](const auto& entry) {
+    const std::shared_ptr<Connection>& connection = entry.second;
+    if (connection.use_count() != 1 || !IsHungUp(connection->fd)) return false;
+    connection->broken = true;
+    return true;
+  });
+}
+
 bool MessageEndpoint::Deliver(const std::shared_ptr<Connection>& connection, const LinkFrame& frame, bool wait) {
   if (!connection->memory) return WriteFrame(connection->fd, frame, wait);
   for (;;) {
@@ -189,8 +284,15 @@ bool MessageEndpoint::Deliver(const std::shared_ptr<Connection>& connection, con
   }
 }
 
-LRESULT MessageEndpoint::Send(const WindowRoute& route, HWND window, UINT message, WPARAM wparam,
-                              LPARAM lparam) {
+bool MessageEndpoint::Send(const WindowRoute& route, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                           LRESULT* result) {
+  *result = 0;
+  // Counted from the start: a full link is waited for too.
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(++d) {}
+    ~Depth() { --depth; }
+  } depth(send_depth_);
   const LinkFrame request{LinkFrame::kSend, next_sequence_++, window, message, wparam, lparam};
   std::shared_ptr<Connection> connection = Outgoing(route.thread);
   if (connection && !Deliver(connection, request, true)) {
@@ -204,17 +306,17 @@ LRESULT MessageEndpoint::Send(const WindowRoute& route, HWND window, UINT messag
   }
   if (!connection) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
+    return false;
   }
   for (;;) {
     if (auto it = connection->replies.find(request.sequence); it != connection->replies.end()) {
-      const LRESULT result = it->second;
+      *result = it->second;
       connection->replies.erase(it);
-      return result;
+      return true;
     }
     if (connection->broken) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
+      return false;
     }
     ServiceOnce(-1, connection);
   }
@@ -223,6 +325,12 @@ LRESULT MessageEndpoint::Send(const WindowRoute& route, HWND window, UINT messag
 bool MessageEndpoint::Post(const WindowRoute& route, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const LinkFrame request{LinkFrame::kPost, 0, window, message, wparam, lparam};
   std::shared_ptr<Connection> connection = Outgoing(route.thread);
+  // A link to a thread that has gone still takes frames into its memory,
+  // where no one will read them: the post must fail instead.
+  if (connection && IsHungUp(connection->fd)) {
+    DropOutgoing(connection);
+    connection = Outgoing(route.thread);
+  }
   if (connection && !Deliver(connection, request, false)) {
     if (connection->memory || errno == EAGAIN || errno == EWOULDBLOCK) {
       SetLastError(ERROR_NOT_ENOUGH_QUOTA);
@@ -250,11 +358,24 @@ bool MessageEndpoint::PostLocal(HWND window, UINT message, WPARAM wparam, LPARAM
 
 bool MessageEndpoint::ServiceLinks(const std::shared_ptr<Connection>& reply) {
   auto serve = [this](const std::shared_ptr<Connection>& connection, bool incoming) {
-    if (!connection->memory || connection->broken) return false;
+    if (connection->broken) return false;
+    if (connection->held) {
+      // Nothing more is read from this connection until its post is queued.
+      if (!TakeIncomingPost(connection, *connection->held)) return false;
+      connection->held.reset();
+      return true;
+    }
+    if (!connection->memory) {
+      if (!connection->ended) return false;
+      CloseIncoming(connection);  // read out before it ended
+      return true;
+    }
     LinkFrame frame;
     switch (connection->memory->PopFrame(&frame)) {
       case LinkMemory::Pop::kEmpty:
-        return false;
+        if (!connection->ended) return false;
+        CloseIncoming(connection);
+        return true;
       case LinkMemory::Pop::kBroken:
         if (incoming) {
           CloseIncoming(connection);
@@ -288,18 +409,40 @@ bool MessageEndpoint::ServiceOnce(int timeout_ms, const std::shared_ptr<Connecti
   if (ServiceLinks(reply)) return true;
   std::vector<pollfd> fds;
   std::vector<std::shared_ptr<Connection>> watched;
-  fds.reserve(incoming_.size() + 3);
+  std::vector<bool> incoming;
+  fds.reserve(incoming_.size() + outgoing_.size() + 3);
   if (reply) {
     fds.push_back({reply->fd, POLLIN, 0});
     watched.push_back(reply);
+    incoming.push_back(false);
   }
   for (const auto& connection : incoming_) {
+    // A connection that waits for room in the queue, or whose end was seen,
+    // is not read from its socket.
+    if (connection->held || connection->ended) continue;
     fds.push_back({connection->fd, POLLIN, 0});
     watched.push_back(connection);
+    incoming.push_back(true);
+  }
+  // Idle connections of this thread's own are watched for their end, so that
+  // a thread that has gone does not keep its descriptor and link memory.
+  for (const auto& [thread, connection] : outgoing_) {
+    if (connection == reply) continue;
+    fds.push_back({connection->fd, POLLIN, 0});
+    watched.push_back(connection);
+    incoming.push_back(false);
   }
   const size_t listen_index = fds.size();
-  fds.push_back({listen_fd_, POLLIN, 0});
+  const auto now = std::chrono::steady_clock::now();
+  const bool accepting = now >= accept_resume_;
+  // While accepting is held back the listening socket is not watched (it
+  // stays readable); the wait is cut short instead.
+  fds.push_back({accepting ? listen_fd_ : -1, POLLIN, 0});
   fds.push_back({wake_fd_, POLLIN, 0});
+  if (!accepting) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(accept_resume_ - now).count();
+    timeout_ms = timeout_ms < 0 ? static_cast<int>(left) : std::min(timeout_ms, static_cast<int>(left));
+  }
   int ready = 0;
   if (timeout_ms == 0) {
     ready = ::poll(fds.data(), fds.size(), 0);
@@ -332,7 +475,7 @@ bool MessageEndpoint::ServiceOnce(int timeout_ms, const std::shared_ptr<Connecti
   // connection lists, so every ready connection is held while it is served.
   for (size_t i = 0; i < watched.size(); ++i) {
     if (fds[i].revents == 0 || watched[i]->broken) continue;
-    ReadSocket(watched[i], watched[i] != reply);
+    ReadSocket(watched[i], incoming[i]);
   }
   if (fds[listen_index].revents != 0) Accept();
   if (fds[listen_index + 1].revents != 0) {
@@ -384,18 +527,56 @@ void MessageEndpoint::ReadSocket(const std::shared_ptr<Connection>& connection, 
     return;
   }
   if (n == 1) return;  // a wake-up: the rings are looked at next
-  // A whole frame on the socket (a link without shared memory), else the end
-  // of the stream, an error or a stranger: cut off.
-  if (n != static_cast<ssize_t>(sizeof frame) || (message.msg_flags & MSG_TRUNC) != 0 ||
-      (incoming && !first && connection->memory)) {
-    if (incoming) {
-      CloseIncoming(connection);
-    } else {
-      DropOutgoing(connection);
-    }
+  // A whole frame on the socket (a link without shared memory).
+  if (n == static_cast<ssize_t>(sizeof frame) && (message.msg_flags & MSG_TRUNC) == 0 &&
+      !(incoming && !first && connection->memory)) {
+    HandleFrame(connection, frame, incoming);
     return;
   }
-  HandleFrame(connection, frame, incoming);
+  if (n <= 0) {
+    // The other side has gone. What it wrote to the link before is still
+    // taken: a post followed by the sender's exit, or a reply followed by
+    // the receiver's.
+    if (incoming) {
+      if (connection->memory) {
+        connection->ended = true;  // closed once read out
+      } else {
+        CloseIncoming(connection);
+      }
+      return;
+    }
+    ReadOutReplies(connection);
+    DropOutgoing(connection);
+    return;
+  }
+  // A stranger: cut off.
+  if (incoming) {
+    CloseIncoming(connection);
+  } else {
+    DropOutgoing(connection);
+  }
+}
+
+void MessageEndpoint::ReadOutReplies(const std::shared_ptr<Connection>& connection) {
+  if (!connection->memory) return;
+  LinkFrame frame;
+  // Bounded by the ring: the writer has gone, so nothing more comes.
+  for (uint32_t i = 0; i < LinkRing::kFrames; ++i) {
+    if (connection->memory->PopFrame(&frame) != LinkMemory::Pop::kFrame) return;
+    HandleFrame(connection, frame, false);
+  }
+}
+
+bool MessageEndpoint::TakeIncomingPost(const std::shared_ptr<Connection>& connection, const LinkFrame& frame) {
+  // Inside a send the loop that would make room does not run, and the
+  // sends behind the post may be the very answers awaited: they are not
+  // held back for it.
+  if (posted_.size() >= kMaxPosted && send_depth_ == 0) {
+    connection->held = frame;
+    return false;
+  }
+  posted_.push_back(MSG{frame.window, frame.message, frame.wparam, frame.lparam, GetTickCount()});
+  return true;
 }
 
 void MessageEndpoint::HandleFrame(const std::shared_ptr<Connection>& connection, const LinkFrame& frame,
@@ -406,12 +587,15 @@ void MessageEndpoint::HandleFrame(const std::shared_ptr<Connection>& connection,
   }
   if (frame.kind == LinkFrame::kSend) {
     LRESULT result = 0;
-    system_.CallWindow(thread_, frame.window, frame.message, frame.wparam, frame.lparam, &result);
+    {
+      const SenderScope sender(&connection->sender);
+      system_.CallWindow(thread_, frame.window, frame.message, frame.wparam, frame.lparam, &result);
+    }
     const LinkFrame answer{LinkFrame::kReply, frame.sequence, frame.window, frame.message, 0, result};
     // A sender that went away, or that does not read its replies, loses them.
     if (!connection->broken && !Deliver(connection, answer, false)) CloseIncoming(connection);
   } else if (frame.kind == LinkFrame::kPost) {
-    PostLocal(frame.window, frame.message, frame.wparam, frame.lparam);
+    TakeIncomingPost(connection, frame);
   } else {
     CloseIncoming(connection);
   }
@@ -420,14 +604,44 @@ void MessageEndpoint::HandleFrame(const std::shared_ptr<Connection>& connection,
 void MessageEndpoint::Accept() {
   for (;;) {
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    incoming_.push_back(std::make_shared<Connection>(fd));
+    if (fd < 0) {
+      if (!IsOutOfDescriptors(errno)) return;
+      // The waiting connection cannot be served. It is taken with the spare
+      // descriptor and closed, so that its sender fails at once instead of
+      // waiting for an answer that never comes; without a spare, the
+      // listening socket rests a while rather than being looked at in a
+      // loop.
+      if (spare_fd_ >= 0) {
+        ::close(spare_fd_);
+        const int refused = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (refused >= 0) ::close(refused);
+        spare_fd_ = OpenSpare();
+        if (refused >= 0) continue;
+      } else {
+        spare_fd_ = OpenSpare();
+      }
+      accept_resume_ = std::chrono::steady_clock::now() + kAcceptBackoff;
+      return;
+    }
+    auto sender = PeerOfSocket(fd);
+    if (!sender) {
+      ::close(fd);  // another user, or a process gone already
+      continue;
+    }
+    auto connection = std::make_shared<Connection>(fd);
+    connection->sender = *sender;
+    incoming_.push_back(std::move(connection));
   }
 }
 
 void MessageEndpoint::CloseIncoming(const std::shared_ptr<Connection>& connection) {
   connection->broken = true;
   std::erase(incoming_, connection);
+  if (sender_ended_) {
+    // A copy: the notice may replace itself.
+    const std::function<void()> notice = sender_ended_;
+    notice();
+  }
 }
 
 void MessageEndpoint::Drain() {

@@ -2,6 +2,7 @@
 
 #include "platform/message_endpoint.h"
 #include "platform/process_identity.h"
+#include "platform/window.h"
 #include "platform/window_system.h"
 
 namespace sirwand::platform {
@@ -13,25 +14,52 @@ bool IsOwnThread(const WindowRoute& route) {
   return route.pid == CurrentProcess().pid && route.thread == CurrentThreadId();
 }
 
+// The table lists a window until someone finds its owner dead. When a
+// window's thread cannot be reached, reading its record takes the window back
+// if its process has gone, so that later calls fail at the handle at once
+// instead of trying the way to a dead thread each time.
+void ForgetIfOwnerGone(WindowSystem& system, HWND window) {
+  const uint32_t error = GetLastError();
+  system.table().Read(window);
+  SetLastError(error);
+}
+
 }  // namespace
 
-LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+bool TrySendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  *result = 0;
   WindowSystem* system = WindowSystem::Instance();
-  if (system == nullptr) return 0;
+  if (system == nullptr) return false;
   const auto route = system->table().Route(window);
   if (!route) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
+    return false;
   }
   if (IsOwnThread(*route)) {
-    LRESULT result = 0;
-    if (!system->CallWindow(route->thread, window, message, wparam, lparam, &result)) {
+    const MessageEndpoint::OwnSenderScope own;
+    if (!system->CallWindow(route->thread, window, message, wparam, lparam, result)) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return false;
     }
-    return result;
+    return true;
   }
   MessageEndpoint* endpoint = MessageEndpoint::Current();
-  return endpoint == nullptr ? 0 : endpoint->Send(*route, window, message, wparam, lparam);
+  if (endpoint == nullptr) return false;
+  if (endpoint->Send(*route, window, message, wparam, lparam, result)) return true;
+  ForgetIfOwnerGone(*system, window);
+  return false;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT result = 0;
+  TrySendMessage(window, message, wparam, lparam, &result);
+  return result;
+}
+
+ProcessIdentity MessageSender() { return MessageEndpoint::CurrentSender(); }
+
+void SetSenderEndedNotice(std::function<void()> notice) {
+  if (MessageEndpoint* endpoint = MessageEndpoint::Current()) endpoint->SetSenderEndedNotice(std::move(notice));
 }
 
 bool PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -45,7 +73,9 @@ bool PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   MessageEndpoint* endpoint = MessageEndpoint::Current();
   if (endpoint == nullptr) return false;
   if (IsOwnThread(*route)) return endpoint->PostLocal(window, message, wparam, lparam);
-  return endpoint->Post(*route, window, message, wparam, lparam);
+  if (endpoint->Post(*route, window, message, wparam, lparam)) return true;
+  ForgetIfOwnerGone(*system, window);
+  return false;
 }
 
 bool GetMessage(MSG* message, HWND filter, UINT first, UINT last) {

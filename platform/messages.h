@@ -8,6 +8,9 @@
 // asked for it), but it takes no posted message and no timer.
 
 #include <cstdint>
+#include <functional>
+
+#include "platform/process_identity.h"
 
 #include "platform/window_types.h"
 
@@ -18,9 +21,24 @@ namespace sirwand::platform {
 // waits. 0 (and nothing run) for a stale handle or a window whose thread
 // cannot be reached.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// The same, saying whether the message was handled: false (the result 0 and
+// the last error set) for a stale handle, or a window whose thread cannot be
+// reached or whose process ends before it answers. A sender that must stop
+// when its receiver has gone tells it from an answer of 0 this way.
+bool TrySendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 
-// Queues a message for the window's thread. False for a stale handle or a
-// full queue.
+// The process that sent the message the calling thread is handling, for a
+// message sent from another process; the calling process itself otherwise.
+ProcessIdentity MessageSender();
+// Runs `notice` on the calling thread whenever a thread that has sent
+// messages to it closes its connection (it ended, or its process did): the
+// moment to let go of whatever such a sender left half done. One notice per
+// thread; an empty one removes it.
+void SetSenderEndedNotice(std::function<void()> notice);
+
+// Queues a message for the window's thread. False (and the last error) for a
+// stale handle, a window whose thread has gone, or a full queue and link;
+// a message once queued is not dropped.
 bool PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Waits for the next posted message of the calling thread (filter 0: any

@@ -5,11 +5,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "platform/clock.h"
 #include "platform/device_folder.h"
+#include "platform/message_endpoint.h"
 #include "platform/window.h"
 
 namespace sirwand::platform {
@@ -34,7 +36,10 @@ WindowSystem* WindowSystem::Instance() {
   if (g_system.load(std::memory_order_relaxed) == nullptr) {
     try {
       g_system.store(new WindowSystem(DeviceRoot()), std::memory_order_release);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      // Every window call of the process fails from here on; say why once.
+      static std::once_flag told;
+      std::call_once(told, [&] { std::fprintf(stderr, "sirwand: the window system cannot start: %s\n", error.what()); });
       SetLastError(ERROR_ACCESS_DENIED);
       return nullptr;
     }
@@ -44,7 +49,9 @@ WindowSystem* WindowSystem::Instance() {
 }
 
 WindowSystem::WindowSystem(const std::filesystem::path& device_root)
-    : folder_(device_root), table_(folder_) {}
+    : folder_(device_root), table_(folder_) {
+  MessageEndpoint::RemoveStaleSockets(folder_);
+}
 
 void WindowSystem::OnClockChange() {
   if (WindowSystem* system = g_system.load(std::memory_order_acquire)) system->WakeAll();

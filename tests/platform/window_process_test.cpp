@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/messages.h"
 #include "platform/named_event.h"
+#include "platform/process_identity.h"
 #include "platform/utf.h"
 #include "platform/window.h"
 #include "tests/platform/peer/window_peer.h"
@@ -48,10 +51,12 @@ class WindowProcessTest : public ::testing::Test {
 
   // Starts the helper with a window of class "PeerWnd" and the given title,
   // and waits until the window exists.
-  std::unique_ptr<testing::ChildProcess> StartPeer(const std::string& title) {
+  std::unique_ptr<testing::ChildProcess> StartPeer(const std::string& title, const std::string& mode = "") {
     const std::string ready = "ready-" + title;
     auto event = NamedEvent::CreateOrOpen(Utf8ToUtf16(ready));
-    auto child = std::make_unique<testing::ChildProcess>(WINDOW_PEER, std::vector<std::string>{"PeerWnd", title, ready});
+    std::vector<std::string> arguments{"PeerWnd", title, ready};
+    if (!mode.empty()) arguments.push_back(mode);
+    auto child = std::make_unique<testing::ChildProcess>(WINDOW_PEER, arguments);
     EXPECT_TRUE(child->started());
     EXPECT_EQ(event->Wait(NamedEvent::kInfinite), NamedEvent::WaitResult::kSignalled);
     return child;
@@ -111,6 +116,106 @@ TEST_F(WindowProcessTest, AKilledProcessLeavesNoWindow) {
   EXPECT_EQ(FindWindow(u"PeerWnd", u"four"), 0u);
   EXPECT_EQ(SendMessage(window, peer::kAdd, 1, 1), 0);
   EXPECT_EQ(child->Wait(), 128 + SIGKILL);
+}
+
+// The descriptors this process holds.
+size_t OpenDescriptors() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator()));
+}
+
+TEST_F(WindowProcessTest, ManyPeerLifetimesKeepTheDescriptorCountFlat) {
+  // Each peer is reached from here and reaches back, so that connections go
+  // both ways; each then ends.
+  size_t settled = 0;
+  for (int i = 0; i < 12; ++i) {
+    auto child = StartPeer("life-" + std::to_string(i));
+    const HWND window = FindWindow(u"PeerWnd", Utf8ToUtf16("life-" + std::to_string(i)));
+    EXPECT_EQ(SendMessage(window, peer::kCallBack, home_, 4), 50);
+    ASSERT_TRUE(PostMessage(window, peer::kQuit, 0, 0));
+    EXPECT_EQ(child->Wait(), 0);
+    MSG ignored;
+    PeekMessage(&ignored, 0, 0, 0, PM_NOREMOVE);  // lets the ends be seen
+    if (i == 1) settled = OpenDescriptors();
+  }
+  EXPECT_EQ(OpenDescriptors(), settled);
+}
+
+TEST_F(WindowProcessTest, APostToAProcessThatDiedFails) {
+  auto child = StartPeer("six");
+  const HWND window = FindWindow(u"PeerWnd", u"six");
+  EXPECT_EQ(SendMessage(window, peer::kAdd, 1, 2), 3);  // a link to it exists now
+  child->Kill();
+  EXPECT_EQ(child->Wait(), 128 + SIGKILL);
+  EXPECT_FALSE(PostMessage(window, peer::kNumbered, 0, 0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+  LRESULT result = -1;
+  EXPECT_FALSE(TrySendMessage(window, peer::kAdd, 1, 2, &result));
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(WindowProcessTest, PostsAreQueuedOrRefusedNeverLost) {
+  auto release = NamedEvent::CreateOrOpen(Utf8ToUtf16(peer::ReleaseEvent("seven")));
+  auto child = StartPeer("seven");
+  const HWND window = FindWindow(u"PeerWnd", u"seven");
+  // The peer takes everything into its queue and runs nothing: its queue
+  // fills, then the link to it.
+  ASSERT_TRUE(PostMessage(window, peer::kHoldPosts, 0, 0));
+  int accepted = 0;
+  int refused = 0;
+  for (int i = 0; i < 12500; ++i) {
+    if (PostMessage(window, peer::kNumbered, 0, accepted)) {
+      ++accepted;
+    } else {
+      EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  release->Set();
+  // Every post that was accepted arrives, in order. The last one may have to
+  // wait for room.
+  while (!PostMessage(window, peer::kQuitIfCount, 0, accepted)) {
+    ASSERT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(child->Wait(), 0) << accepted << " posts accepted";
+}
+
+TEST_F(WindowProcessTest, AProcessOutOfDescriptorsRefusesInsteadOfHanging) {
+  auto release = NamedEvent::CreateOrOpen(Utf8ToUtf16(peer::ReleaseEvent("eight")));
+  auto released = NamedEvent::CreateOrOpen(Utf8ToUtf16(peer::ReleasedEvent("eight")));
+  auto child = StartPeer("eight", peer::kCrowded);
+  const HWND window = FindWindow(u"PeerWnd", u"eight");
+  ASSERT_NE(window, 0u);
+  // It cannot take the connection: the send fails instead of waiting.
+  LRESULT result = -1;
+  EXPECT_FALSE(TrySendMessage(window, peer::kAdd, 1, 2, &result));
+  EXPECT_FALSE(TrySendMessage(window, peer::kAdd, 1, 2, &result));
+  // Once it has descriptors again it answers.
+  release->Set();
+  ASSERT_EQ(released->Wait(NamedEvent::kInfinite), NamedEvent::WaitResult::kSignalled);
+  EXPECT_EQ(SendMessage(window, peer::kAdd, 1, 2), 3);
+  ASSERT_TRUE(PostMessage(window, peer::kQuit, 0, 0));
+  EXPECT_EQ(child->Wait(), 0);
+}
+
+TEST_F(WindowProcessTest, TheNextProgramRemovesTheSocketsOfKilledProcesses) {
+  auto child = StartPeer("nine");
+  const HWND window = FindWindow(u"PeerWnd", u"nine");
+  const int32_t thread = GetWindowThreadProcessId(window, nullptr);
+  const std::filesystem::path run = testing::WindowTestDevice() / "run";
+  const std::filesystem::path socket = run / ("t" + std::to_string(thread));
+  EXPECT_TRUE(std::filesystem::is_socket(socket));
+  child->Kill();
+  EXPECT_EQ(child->Wait(), 128 + SIGKILL);
+  EXPECT_TRUE(std::filesystem::exists(socket));  // a killed process cannot remove it
+  // The next program of the device does; the sockets of live threads stay.
+  auto next = StartPeer("ten");
+  EXPECT_FALSE(std::filesystem::exists(socket));
+  EXPECT_TRUE(std::filesystem::is_socket(run / ("t" + std::to_string(CurrentThreadId()))));
+  ASSERT_TRUE(PostMessage(FindWindow(u"PeerWnd", u"ten"), peer::kQuit, 0, 0));
+  EXPECT_EQ(next->Wait(), 0);
 }
 
 TEST_F(WindowProcessTest, ASendEndsWhenTheReceiverDiesWhileHandlingIt) {

@@ -3,6 +3,12 @@
 // What the window tests ask of their helper process (tests/platform/peer):
 // it makes a window of the class and title it is given, signals the named
 // event it is given, and runs a message loop that answers these messages.
+//
+// With the mode kCrowded as fourth argument it has used up every descriptor
+// it may have before it signals; once the event ReleaseEvent(title) is set it
+// closes them again and sets ReleasedEvent(title).
+
+#include <string>
 
 #include "platform/window_types.h"
 
@@ -30,5 +36,16 @@ inline constexpr UINT kQuit = WM_USER + 6;
 inline constexpr UINT kPostThenSend = WM_USER + 7;
 inline constexpr UINT kPostedBack = WM_USER + 8;
 inline constexpr UINT kSentBack = WM_USER + 9;
+// Posted: the handler takes every message sent or posted meanwhile into the
+// queue without running any, until ReleaseEvent(title) is set.
+inline constexpr UINT kHoldPosts = WM_USER + 10;
+// Posted: ends the loop with exit code 0 when lParam kNumbered messages
+// arrived in order, else 1.
+inline constexpr UINT kQuitIfCount = WM_USER + 11;
+
+inline constexpr char kCrowded[] = "crowded";
+
+inline std::string ReleaseEvent(const std::string& title) { return "release-" + title; }
+inline std::string ReleasedEvent(const std::string& title) { return "released-" + title; }
 
 }  // namespace sirwand::testing::peer
