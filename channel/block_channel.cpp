@@ -37,20 +37,31 @@ bool SendBlock(platform::HWND peer, BlockList& list, const uint8_t* bytes, uint3
   if (size != 0) std::copy(bytes, bytes + size, record->buffer.begin());
   PushBlock(list, record);
   const uint32_t id = record->id;
-  platform::SendMessage(peer, WM_CHANNEL_BEGIN, id, size);
+  // Every message must reach the receiver. Once one does not, the receiver
+  // has gone (or never was): the rest would go nowhere, so the block stops
+  // there and counts as lost.
+  auto send = [peer](platform::UINT message, uint32_t wparam, uint32_t lparam) {
+    platform::LRESULT ignored = 0;
+    return platform::TrySendMessage(peer, message, wparam, lparam, &ignored);
+  };
+  bool delivered = send(WM_CHANNEL_BEGIN, id, size);
   // `filled` is re-read on every round: it belongs to the listed record.
-  while (static_cast<uint32_t>(record->filled) < size) {
-    const uint32_t word = LoadLittle32(record->buffer.data() + record->filled);
-    platform::SendMessage(peer, WM_CHANNEL_DATA, id, word);
+  while (delivered && static_cast<uint32_t>(record->filled) < size) {
+    delivered = send(WM_CHANNEL_DATA, id, LoadLittle32(record->buffer.data() + record->filled));
     record->filled += 4;
   }
-  platform::SendMessage(peer, WM_CHANNEL_END, id, 0);
-  return RemoveBlockRecord(list, record.get());
+  delivered = delivered && send(WM_CHANNEL_END, id, 0);
+  // A block that began while this one was sent (a reply) and is still not
+  // complete came through a receiver that has gone: it never will be.
+  if (!delivered) FreeBlocksBegunAfter(list, record.get());
+  const bool removed = RemoveBlockRecord(list, record.get());
+  return delivered && removed;
 }
 
 bool BeginBlock(platform::HWND peer, BlockList& list, uint32_t id, uint32_t size) {
   std::shared_ptr<BlockRecord> record = MakeRecord(peer, id, size);
   if (!record) return false;
+  record->source = platform::CurrentMessageSource();
   PushBlock(list, std::move(record));
   return true;
 }
@@ -81,6 +92,9 @@ bool HandleBlockMessage(ChannelLink& link, platform::UINT message, platform::WPA
   const auto value = static_cast<uint32_t>(lparam);
   switch (message) {
     case WM_CHANNEL_BEGIN:
+      // What a sender that went away left behind goes before anything new
+      // is kept.
+      FreeBlocksOfEndedSenders(link.list);
       BeginBlock(link.peer, link.list, id, value);
       return true;
     case WM_CHANNEL_DATA:

@@ -27,11 +27,13 @@ struct ChannelLink {
   BlockHandler handler;
 };
 
-// Sends one block to the peer window and returns whether its own record was
-// still listed at the end (and was removed). Returns only after the receiver
-// has handled the whole block, replies included. A block larger than
-// kMaxBlockSize, or one that cannot be copied, is not sent (false). A peer
-// that does not exist loses the block without notice.
+// Sends one block to the peer window and returns whether it was delivered:
+// every message reached the peer and the own record was still listed at the
+// end (and was removed). Returns only after the receiver has handled the
+// whole block, replies included. A block larger than kMaxBlockSize, or one
+// that cannot be copied, is not sent (false). A peer that does not exist, or
+// that goes away during the block, gets nothing more once a message failed
+// (false); a reply that had begun by then is freed unfinished.
 bool SendBlock(platform::HWND peer, BlockList& list, const uint8_t* bytes, uint32_t size);
 
 // WM_CHANNEL_BEGIN: pushes a new record for the block. False (nothing pushed)

@@ -1,5 +1,7 @@
 #include "channel/block_list.h"
 
+#include <algorithm>
+
 namespace sirwand {
 
 void PushBlock(BlockList& list, std::shared_ptr<BlockRecord> record) { list.push_front(std::move(record)); }
@@ -38,6 +40,23 @@ bool RemoveBlockRecord(BlockList& list, const BlockRecord* target) {
 }
 
 void FreeBlock(std::shared_ptr<BlockRecord>& record) { record.reset(); }
+
+void FreeBlocksOfEndedSenders(BlockList& list) {
+  list.remove_if([](std::shared_ptr<BlockRecord>& record) {
+    if (!record->source.Ended()) return false;
+    FreeBlock(record);
+    return true;
+  });
+}
+
+void FreeBlocksBegunAfter(BlockList& list, const BlockRecord* target) {
+  const bool listed = std::any_of(list.begin(), list.end(), [target](const auto& r) { return r.get() == target; });
+  if (!listed) return;
+  while (list.front().get() != target) {
+    FreeBlock(list.front());
+    list.pop_front();
+  }
+}
 
 void FreeAllBlocks(BlockList& list) {
   while (!list.empty()) {

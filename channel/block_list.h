@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/messages.h"
 #include "platform/window_types.h"
 
 namespace sirwand {
@@ -28,6 +29,9 @@ struct BlockRecord {
   // size rounded down to whole words plus one word; the bytes past the size
   // are zero.
   std::vector<uint8_t> buffer;
+  // Receiving: where the begin message came from. A block whose sender has
+  // closed its connection can never be completed.
+  platform::MessageSource source;
 };
 
 // A record is shared between the list and the operation working on it (a
@@ -50,5 +54,11 @@ bool RemoveBlockRecord(BlockList& list, const BlockRecord* record);
 void FreeBlock(std::shared_ptr<BlockRecord>& record);
 // Frees every record of the list.
 void FreeAllBlocks(BlockList& list);
+// Frees the records whose sender has ended (see BlockRecord::source): what a
+// peer that went away in the middle of a block left behind.
+void FreeBlocksOfEndedSenders(BlockList& list);
+// Frees the records in front of `record` (those that began after it); none
+// when it is no longer listed.
+void FreeBlocksBegunAfter(BlockList& list, const BlockRecord* record);
 
 }  // namespace sirwand

@@ -41,6 +41,8 @@ platform::LRESULT ControlWndProc(platform::HWND window, platform::UINT message, 
   switch (message) {
     case WM_CHANNEL_CONNECT: {
       const auto peer = static_cast<platform::HWND>(wparam);
+      // A peer that went away without leaving its blocks behind is done with.
+      FreeBlocksOfEndedSenders(state.link.list);
       if (IsAcceptablePeer(peer, state.peer_class)) state.link.peer = peer;
       return 0;
     }
@@ -70,6 +72,9 @@ platform::HWND CreateControlWindow(platform::HINSTANCE instance, std::u16string_
   platform::RegisterClass(window_class);
   state.link.window = platform::CreateWindow(class_name, class_name, platform::WS_CAPTION, 0, 0, 100, 100, 0, 0,
                                              instance, 0);
+  // A client that dies in the middle of a block would leave its record (up
+  // to the largest block's size) until the next one came.
+  platform::SetSenderEndedNotice([] { FreeBlocksOfEndedSenders(Control().link.list); });
   return state.link.window;
 }
 
@@ -84,6 +89,8 @@ bool SendBlockToPeer(const uint8_t* bytes, uint32_t size) {
   ControlState& state = Control();
   return SendBlock(state.link.peer, state.link.list, bytes, size);
 }
+
+const ChannelLink& ControlLink() { return Control().link; }
 
 uint32_t AccessDriverWindowHandle(uint32_t value, bool write) {
   constexpr char16_t kKey[] = u"SOFTWARE\\Vorelith";

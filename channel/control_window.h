@@ -37,6 +37,9 @@ platform::HWND CreateSipControlWindow(platform::HINSTANCE instance, BlockHandler
 // Sends a block to the control window's peer over the control link.
 bool SendBlockToPeer(const uint8_t* bytes, uint32_t size);
 
+// The control window's link: its window, its peer and its blocks in transit.
+const ChannelLink& ControlLink();
+
 // The touch stub's window as published in the device registry (local
 // machine, SOFTWARE\Vorelith, "handle"). With `write` it stores `value` and
 // returns it; else it returns the stored value, storing and returning 0 when

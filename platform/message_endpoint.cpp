@@ -31,7 +31,9 @@ struct MessageEndpoint::Connection {
 
   int fd;
   int32_t thread;  // outgoing: the thread it reaches
-  ProcessIdentity sender;  // incoming: the process that connected
+  // Incoming: lives while the connection is open; the records a sender left
+  // half done are tied to it (see MessageSource).
+  std::shared_ptr<const void> token = std::make_shared<char>();
   bool broken = false;
   bool greeted = false;                 // incoming: the first message was read
   bool ended = false;                   // incoming: the socket ended, the link is read out
@@ -43,19 +45,20 @@ struct MessageEndpoint::Connection {
 namespace {
 
 thread_local std::unique_ptr<MessageEndpoint> t_endpoint;
-// The sender of the message being handled from another process, if any.
-thread_local const ProcessIdentity* t_sender = nullptr;
+// The connection of the message being handled, when it came from another
+// thread.
+thread_local const std::shared_ptr<const void>* t_source = nullptr;
 
-// Marks the process that sent the message being handled.
-class SenderScope {
+// Marks where the message being handled came from.
+class SourceScope {
  public:
-  explicit SenderScope(const ProcessIdentity* sender) : previous_(t_sender) { t_sender = sender; }
-  ~SenderScope() { t_sender = previous_; }
-  SenderScope(const SenderScope&) = delete;
-  SenderScope& operator=(const SenderScope&) = delete;
+  explicit SourceScope(const std::shared_ptr<const void>* source) : previous_(t_source) { t_source = source; }
+  ~SourceScope() { t_source = previous_; }
+  SourceScope(const SourceScope&) = delete;
+  SourceScope& operator=(const SourceScope&) = delete;
 
  private:
-  const ProcessIdentity* previous_;
+  const std::shared_ptr<const void>* previous_;
 };
 
 // The first message of a connection hands over the link's shared memory.
@@ -104,15 +107,12 @@ bool IsHungUp(int fd) {
   return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR)) != 0;
 }
 
-// The process at the other end of a connected socket, when it runs as the
+// True when the process at the other end of a connected socket runs as the
 // device's user.
-std::optional<ProcessIdentity> PeerOfSocket(int fd) {
+bool IsPeerOurs(int fd) {
   ucred credentials{};
   socklen_t length = sizeof credentials;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || credentials.uid != ::geteuid()) {
-    return std::nullopt;
-  }
-  return IdentifyProcess(credentials.pid);
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == ::geteuid();
 }
 
 bool IsOutOfDescriptors(int error) {
@@ -211,10 +211,12 @@ void MessageEndpoint::RemoveStaleSockets(const RunFolder& folder) {
   ::closedir(directory);
 }
 
-ProcessIdentity MessageEndpoint::CurrentSender() { return t_sender != nullptr ? *t_sender : CurrentProcess(); }
+MessageSource MessageEndpoint::CurrentSource() {
+  return t_source != nullptr ? MessageSource(*t_source) : MessageSource();
+}
 
-MessageEndpoint::OwnSenderScope::OwnSenderScope() : previous_(t_sender) { t_sender = nullptr; }
-MessageEndpoint::OwnSenderScope::~OwnSenderScope() { t_sender = previous_; }
+MessageEndpoint::OwnSourceScope::OwnSourceScope() : previous_(t_source) { t_source = nullptr; }
+MessageEndpoint::OwnSourceScope::~OwnSourceScope() { t_source = previous_; }
 
 std::shared_ptr<MessageEndpoint::Connection> MessageEndpoint::Outgoing(int32_t thread) {
   if (auto it = outgoing_.find(thread); it != outgoing_.end()) return it->second;
@@ -229,7 +231,7 @@ std::shared_ptr<MessageEndpoint::Connection> MessageEndpoint::Outgoing(int32_t t
   } while (result != 0 && errno == EINTR);
   // A socket under a thread's name that another user listens on is not a
   // thread of this device.
-  if (result != 0 || !PeerOfSocket(fd)) {
+  if (result != 0 || !IsPeerOurs(fd)) {
     ::close(fd);
     return nullptr;
   }
@@ -588,7 +590,7 @@ void MessageEndpoint::HandleFrame(const std::shared_ptr<Connection>& connection,
   if (frame.kind == LinkFrame::kSend) {
     LRESULT result = 0;
     {
-      const SenderScope sender(&connection->sender);
+      const SourceScope source(&connection->token);
       system_.CallWindow(thread_, frame.window, frame.message, frame.wparam, frame.lparam, &result);
     }
     const LinkFrame answer{LinkFrame::kReply, frame.sequence, frame.window, frame.message, 0, result};
@@ -623,19 +625,17 @@ void MessageEndpoint::Accept() {
       accept_resume_ = std::chrono::steady_clock::now() + kAcceptBackoff;
       return;
     }
-    auto sender = PeerOfSocket(fd);
-    if (!sender) {
-      ::close(fd);  // another user, or a process gone already
+    if (!IsPeerOurs(fd)) {
+      ::close(fd);  // another user's
       continue;
     }
-    auto connection = std::make_shared<Connection>(fd);
-    connection->sender = *sender;
-    incoming_.push_back(std::move(connection));
+    incoming_.push_back(std::make_shared<Connection>(fd));
   }
 }
 
 void MessageEndpoint::CloseIncoming(const std::shared_ptr<Connection>& connection) {
   connection->broken = true;
+  connection->token.reset();
   std::erase(incoming_, connection);
   if (sender_ended_) {
     // A copy: the notice may replace itself.

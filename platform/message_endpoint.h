@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/link_memory.h"
-#include "platform/process_identity.h"
+#include "platform/messages.h"
 #include "platform/run_folder.h"
 #include "platform/shared_object_table.h"
 #include "platform/window_types.h"
@@ -51,20 +51,18 @@ class MessageEndpoint {
   // socket's name that is not a socket of the device's user.
   static void RemoveStaleSockets(const RunFolder& folder);
 
-  // The process that sent the message the calling thread is handling: the
-  // sending process for a message sent from another process, else the
-  // calling process itself.
-  static ProcessIdentity CurrentSender();
+  // Where the message the calling thread is handling came from.
+  static MessageSource CurrentSource();
   // Marks a message sent within the calling thread while it is handled.
-  class OwnSenderScope {
+  class OwnSourceScope {
    public:
-    OwnSenderScope();
-    ~OwnSenderScope();
-    OwnSenderScope(const OwnSenderScope&) = delete;
-    OwnSenderScope& operator=(const OwnSenderScope&) = delete;
+    OwnSourceScope();
+    ~OwnSourceScope();
+    OwnSourceScope(const OwnSourceScope&) = delete;
+    OwnSourceScope& operator=(const OwnSourceScope&) = delete;
 
    private:
-    const ProcessIdentity* previous_;
+    const std::shared_ptr<const void>* previous_;
   };
 
   // Sends to a window of another thread and waits for its result, running

@@ -36,7 +36,7 @@ bool TrySendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRE
     return false;
   }
   if (IsOwnThread(*route)) {
-    const MessageEndpoint::OwnSenderScope own;
+    const MessageEndpoint::OwnSourceScope own;
     if (!system->CallWindow(route->thread, window, message, wparam, lparam, result)) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return false;
@@ -56,7 +56,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return result;
 }
 
-ProcessIdentity MessageSender() { return MessageEndpoint::CurrentSender(); }
+MessageSource CurrentMessageSource() { return MessageEndpoint::CurrentSource(); }
 
 void SetSenderEndedNotice(std::function<void()> notice) {
   if (MessageEndpoint* endpoint = MessageEndpoint::Current()) endpoint->SetSenderEndedNotice(std::move(notice));

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
-#include "platform/process_identity.h"
 
 #include "platform/window_types.h"
 
@@ -27,9 +27,25 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // when its receiver has gone tells it from an answer of 0 this way.
 bool TrySendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 
-// The process that sent the message the calling thread is handling, for a
-// message sent from another process; the calling process itself otherwise.
-ProcessIdentity MessageSender();
+// Where a message came from, as far as its receiver needs to know: whether
+// the thread that sent it from elsewhere is still connected. A message sent
+// from another thread is tied to that thread's connection, which closes when
+// the thread or its process ends; a message of the thread's own never ends.
+class MessageSource {
+ public:
+  MessageSource() = default;  // the calling thread's own
+  explicit MessageSource(std::weak_ptr<const void> connection)
+      : connection_(std::move(connection)), remote_(true) {}
+
+  bool Ended() const { return remote_ && connection_.expired(); }
+
+ private:
+  std::weak_ptr<const void> connection_;
+  bool remote_ = false;
+};
+
+// Where the message the calling thread is handling came from.
+MessageSource CurrentMessageSource();
 // Runs `notice` on the calling thread whenever a thread that has sent
 // messages to it closes its connection (it ended, or its process did): the
 // moment to let go of whatever such a sender left half done. One notice per

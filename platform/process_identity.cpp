@@ -62,13 +62,6 @@ const ProcessIdentity& CurrentProcess() {
   return cached;
 }
 
-std::optional<ProcessIdentity> IdentifyProcess(int32_t pid) {
-  if (pid <= 0) return std::nullopt;
-  const auto stat = ReadStat(pid);
-  if (!stat || stat->state == 'Z' || stat->state == 'X') return std::nullopt;
-  return ProcessIdentity{pid, stat->start};
-}
-
 int32_t CurrentThreadId() { return static_cast<int32_t>(::syscall(SYS_gettid)); }
 
 bool IsProcessAlive(const ProcessIdentity& process) {

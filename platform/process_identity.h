@@ -5,7 +5,6 @@
 // died.
 
 #include <cstdint>
-#include <optional>
 #include <sys/types.h>
 
 namespace sirwand::platform {
@@ -19,10 +18,6 @@ struct ProcessIdentity {
 
 // The calling process.
 const ProcessIdentity& CurrentProcess();
-
-// The identity of the process that runs now under `pid`; nullopt when none
-// does.
-std::optional<ProcessIdentity> IdentifyProcess(int32_t pid);
 
 // The calling thread's id (unique across the machine while the thread lives).
 int32_t CurrentThreadId();

@@ -141,13 +141,13 @@ TEST_F(BlockChannelTest, AReplyWithTheRequestsIdArrivesInsideTheRequest) {
   EXPECT_TRUE(server_.link.list.empty());
 }
 
-TEST_F(BlockChannelTest, ASendToNoWindowIsLostQuietly) {
+TEST_F(BlockChannelTest, ASendToNoWindowIsLostAndSaysSo) {
   std::vector<uint8_t> bytes(9, 7);
-  EXPECT_TRUE(SendBlock(0, client_.link.list, bytes.data(), 9));
+  EXPECT_FALSE(SendBlock(0, client_.link.list, bytes.data(), 9));
   EXPECT_TRUE(client_.link.list.empty());
   const HWND gone = server_.link.window;
   platform::DestroyWindow(gone);
-  EXPECT_TRUE(SendBlock(gone, client_.link.list, bytes.data(), 9));
+  EXPECT_FALSE(SendBlock(gone, client_.link.list, bytes.data(), 9));
   EXPECT_TRUE(client_.link.list.empty());
   server_.link.window = platform::CreateWindow(u"LinkWnd", u"again", 0, 0, 0, 1, 1, 0, 0, nullptr, 0);
 }
@@ -227,6 +227,33 @@ TEST_F(BlockChannelTest, ARecordUnlinkedWhileItsHandlerRunsOutlivesTheHandler) {
   EXPECT_TRUE(Send(client_, {9, 8, 7, 6, 5, 4}));
   EXPECT_EQ(read_after, (std::vector<uint8_t>{9, 8, 7, 6, 5, 4}));
   EXPECT_TRUE(server_.link.list.empty());
+}
+
+TEST(BlockListTest, FreesTheBlocksOfEndedSendersAndThoseBegunAfterARecord) {
+  // Records of this thread's own, and records sent over a connection that
+  // is then closed.
+  auto connection = std::make_shared<int>(0);
+  BlockList list;
+  for (uint32_t id = 1; id <= 4; ++id) {
+    ASSERT_TRUE(BeginBlock(0, list, id, 4));
+    if (id % 2 == 0) FindBlock(list, id)->source = platform::MessageSource(connection);
+  }
+  auto ids = [&list] {
+    std::vector<uint32_t> found;
+    for (const auto& record : list) found.push_back(record->id);
+    return found;
+  };
+  FreeBlocksOfEndedSenders(list);
+  EXPECT_EQ(ids(), (std::vector<uint32_t>{4, 3, 2, 1}));
+  connection.reset();
+  FreeBlocksOfEndedSenders(list);
+  EXPECT_EQ(ids(), (std::vector<uint32_t>{3, 1}));
+
+  const BlockRecord unlisted;
+  FreeBlocksBegunAfter(list, &unlisted);
+  EXPECT_EQ(ids(), (std::vector<uint32_t>{3, 1}));
+  FreeBlocksBegunAfter(list, FindBlock(list, 1).get());
+  EXPECT_EQ(ids(), (std::vector<uint32_t>{1}));
 }
 
 }  // namespace

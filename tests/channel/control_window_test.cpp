@@ -44,9 +44,9 @@ TEST(ControlWindowTest, ConnectsTakesBlocksAndEndsTheLoopOnDisconnect) {
   EXPECT_EQ(CreateSipControlWindow(nullptr, nullptr), 0u);
   EXPECT_EQ(CreateControlWindow(nullptr, u"TchCtrlWnd", nullptr), 0u);
 
-  // Replies go nowhere before a client connects.
+  // Replies go nowhere before a client connects, and say so.
   const uint8_t reply[] = {'w', 0, 0, 0};
-  EXPECT_TRUE(SendBlockToPeer(reply, sizeof reply));
+  EXPECT_FALSE(SendBlockToPeer(reply, sizeof reply));
 
   // A connect naming a window of another class, or no window, is ignored.
   const HWND stranger = MakeWindow(u"StrangerWnd");
