@@ -203,7 +203,9 @@ void MessageEndpoint::RemoveStaleSockets(const RunFolder& folder) {
     if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     // A thread's socket stays while a thread of that id runs: it may be
     // that thread's (a reused id only keeps a dead socket a while longer).
-    const bool ours = S_ISSOCK(info.st_mode) && RunFolder::IsPrivate(info);
+    // Its mode is not looked at: a socket is narrowed only just after it is
+    // made, and the folder keeps others out in any case.
+    const bool ours = S_ISSOCK(info.st_mode) && info.st_uid == ::geteuid();
     const std::string proc = "/proc/" + std::string(name.substr(1));
     if (ours && ::access(proc.c_str(), F_OK) == 0) continue;
     ::unlinkat(fd, entry->d_name, 0);

@@ -4,7 +4,8 @@
 // and one socket per message thread live there. The folder is made with mode
 // 0700, so only the device's own user can reach a window. A folder found
 // open to others is narrowed, but what others left in it while it was open
-// is not trusted: every file taken from it must be private (see IsPrivate).
+// is not trusted: the object table must be private (see IsPrivate), and a
+// thread's socket must be listened on by a process of the device's user.
 
 #include <sys/socket.h>
 #include <sys/stat.h>

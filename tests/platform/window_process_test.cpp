@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -210,9 +211,14 @@ TEST_F(WindowProcessTest, TheNextProgramRemovesTheSocketsOfKilledProcesses) {
   child->Kill();
   EXPECT_EQ(child->Wait(), 128 + SIGKILL);
   EXPECT_TRUE(std::filesystem::exists(socket));  // a killed process cannot remove it
-  // The next program of the device does; the sockets of live threads stay.
+  // Under the name of a thread that runs (process 1's), but no socket.
+  const std::filesystem::path planted = run / "t1";
+  { std::ofstream{planted} << "not a socket"; }
+  // The next program of the device removes both; the sockets of live threads
+  // stay.
   auto next = StartPeer("ten");
   EXPECT_FALSE(std::filesystem::exists(socket));
+  EXPECT_FALSE(std::filesystem::exists(planted));
   EXPECT_TRUE(std::filesystem::is_socket(run / ("t" + std::to_string(CurrentThreadId()))));
   ASSERT_TRUE(PostMessage(FindWindow(u"PeerWnd", u"ten"), peer::kQuit, 0, 0));
   EXPECT_EQ(next->Wait(), 0);
