@@ -27,8 +27,10 @@ namespace peer = testing::peer;
 
 ChannelLink g_link;
 std::vector<std::vector<uint8_t>> g_replies;
+int g_begins = 0;  // replies begun
 
 platform::LRESULT ClientProc(HWND window, platform::UINT message, platform::WPARAM wparam, platform::LPARAM lparam) {
+  if (message == WM_CHANNEL_BEGIN) ++g_begins;
   HandleBlockMessage(g_link, message, wparam, lparam);
   return platform::DefWindowProc(window, message, wparam, lparam);
 }
@@ -47,6 +49,7 @@ class ChannelProcessTest : public ::testing::Test {
     ASSERT_NE(g_link.window, 0u);
     g_link.handler = [](const uint8_t* bytes, uint32_t size, uint32_t) { g_replies.emplace_back(bytes, bytes + size); };
     g_replies.clear();
+    g_begins = 0;
   }
   void TearDown() override { platform::DestroyWindow(g_link.window); }
 
@@ -105,6 +108,7 @@ TEST_F(ChannelProcessTest, AReplyCutShortByTheServersDeathIsAFailure) {
   auto server = StartServer(peer::kDieInReply);
   const std::vector<uint8_t> request(40, 3);
   EXPECT_FALSE(SendBlock(g_link.peer, g_link.list, request.data(), static_cast<uint32_t>(request.size())));
+  EXPECT_EQ(g_begins, 1);
   EXPECT_TRUE(g_replies.empty());
   EXPECT_TRUE(g_link.list.empty());  // the begun reply is not kept
   EXPECT_EQ(server->Wait(), 9);

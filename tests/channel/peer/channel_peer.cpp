@@ -59,8 +59,11 @@ int ClientDiesInBlock() {
   const platform::HWND server = platform::FindWindow(kSipControlClass, kSipControlClass);
   if (window == 0 || server == 0) return 3;
   platform::PostMessage(server, WM_CHANNEL_CONNECT, window, 0);
-  platform::SendMessage(server, WM_CHANNEL_BEGIN, 1, 16u * 1024u * 1024u);
-  for (uint32_t i = 0; i < peer::kDeathWord; ++i) platform::SendMessage(server, WM_CHANNEL_DATA, 1, i);
+  platform::LRESULT ignored = 0;
+  if (!platform::TrySendMessage(server, WM_CHANNEL_BEGIN, 1, 16u * 1024u * 1024u, &ignored)) ::_exit(4);
+  for (uint32_t i = 0; i < peer::kDeathWord; ++i) {
+    if (!platform::TrySendMessage(server, WM_CHANNEL_DATA, 1, i, &ignored)) ::_exit(4);
+  }
   ::_exit(0);
 }
 
@@ -80,7 +83,9 @@ int main(int argc, char** argv) {
   const platform::HWND window = CreateSipControlWindow(nullptr, [die_in_reply](const uint8_t* bytes, uint32_t size,
                                                                                uint32_t id) {
     if (die_in_reply) {
-      const platform::HWND client = ControlLink().peer;
+      // Found rather than taken from the link: the client's connect may
+      // still wait in the queue.
+      const platform::HWND client = platform::FindWindow(kSipClientClass, std::nullopt);
       platform::SendMessage(client, WM_CHANNEL_BEGIN, id, 64);
       for (uint32_t i = 0; i < 3; ++i) platform::SendMessage(client, WM_CHANNEL_DATA, id, i);
       ::_exit(9);

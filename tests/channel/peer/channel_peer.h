@@ -23,14 +23,15 @@ inline constexpr char16_t kProbeClass[] = u"PeerProbe";
 inline constexpr platform::UINT kQuitWithBlockCount = platform::WM_USER + 1;
 
 // The server answers a request with the begin message of a 64-byte reply and
-// three of its words, then dies (exit code 9).
+// three of its words, sent to the newest window of the client class, then
+// dies (exit code 9).
 inline constexpr char kDieInReply[] = "die-in-reply";
 // The server is a window of the control class that takes blocks as the
 // control window does, and dies (exit code 9) at the data message kDeathWord.
 inline constexpr char kDieInBlock[] = "die-in-block";
 inline constexpr uint32_t kDeathWord = 1000;
 // A client: connects to the server, begins a block of 16 MiB, sends
-// kDeathWord of its words and exits (exit code 0).
+// kDeathWord of its words and exits (exit code 0; 4 when a send failed).
 inline constexpr char kClientDiesInBlock[] = "client-dies-in-block";
 
 // The block's size and the sum of its bytes, as decimal text.
