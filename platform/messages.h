@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-
+#include <utility>
 
 #include "platform/window_types.h"
 
