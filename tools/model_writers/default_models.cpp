@@ -244,41 +244,77 @@ struct Builder {
     return true;
   }
 
+  struct Counted {
+    CFeatureVector Prototype;
+    size_t Count = 0;
+    double Share = 0;  // of the name's samples
+  };
+
+  // Kind sequences (with the crossings where the name compares them) over
+  // every sample of the name, the most frequent first, the rare ones dropped.
+  bool CountPrototypes(const ShapeEntry& entry, const ModelPlan& plan, std::vector<Counted>* out) {
+    std::vector<Counted> seen;
+    size_t total = 0;
+    const bool loose = CShapeTable::IsLooseName(entry.Name);
+    size_t turn = 0;
+    for (const std::u16string& letter : entry.Letters) {
+      for (uint64_t seed = plan.ShapeSeeds.First; seed <= plan.ShapeSeeds.Last; ++seed, ++turn) {
+        CFeatureVector prototype;
+        bool found = false;
+        if (!FindPrototype(entry, letter, seed, turn, plan, &prototype, &found)) return false;
+        if (!found || prototype.Kinds.empty()) continue;
+        ++total;
+        auto same = std::find_if(seen.begin(), seen.end(),
+                                 [&](const Counted& c) { return c.Prototype.IsEqual(prototype, loose); });
+        if (same == seen.end())
+          seen.push_back(Counted{std::move(prototype), 1, 0});
+        else
+          ++same->Count;
+      }
+    }
+    const size_t floor = std::max<size_t>(2, static_cast<size_t>(static_cast<double>(total) * kMinPrototypeShare));
+    std::stable_sort(seen.begin(), seen.end(), [](const Counted& a, const Counted& b) { return a.Count > b.Count; });
+    out->clear();
+    for (Counted& c : seen) {
+      if (c.Count < floor || out->size() >= kMaxPrototypesPerName) continue;
+      c.Share = static_cast<double>(c.Count) / static_cast<double>(total);
+      out->push_back(std::move(c));
+    }
+    return true;
+  }
+
   bool ShapeTables(const ModelPlan& plan, const std::filesystem::path& outDir) {
     ShapeTableWriter writers[3];
     const char* files[3] = {kStartTableFile, kEndTableFile, kIsolatedTableFile};
-    for (const ShapeEntry& entry : plan.Shapes) {
-      // Kind sequences (with the crossings where the name compares them)
-      // counted over every sample, in order of first appearance.
-      std::vector<std::pair<CFeatureVector, size_t>> seen;
-      size_t total = 0;
-      const bool loose = CShapeTable::IsLooseName(entry.Name);
-      size_t turn = 0;
-      for (const std::u16string& letter : entry.Letters) {
-        for (uint64_t seed = plan.ShapeSeeds.First; seed <= plan.ShapeSeeds.Last; ++seed, ++turn) {
-          CFeatureVector prototype;
-          bool found = false;
-          if (!FindPrototype(entry, letter, seed, turn, plan, &prototype, &found)) return false;
-          if (!found || prototype.Kinds.empty()) continue;
-          ++total;
-          auto same = std::find_if(seen.begin(), seen.end(), [&](const auto& s) {
-            return s.first.IsEqual(prototype, loose);
-          });
-          if (same == seen.end())
-            seen.emplace_back(std::move(prototype), 1);
-          else
-            ++same->second;
+    std::vector<std::vector<Counted>> counted(plan.Shapes.size());
+    for (size_t i = 0; i < plan.Shapes.size(); ++i)
+      if (!CountPrototypes(plan.Shapes[i], plan, &counted[i])) return false;
+    // The isolated rules look only at the first name the table reports, in
+    // the table's own walk order: a kind sequence held by two names would go
+    // to whichever the walk meets first. Each sequence therefore stays only
+    // with the name of which it is the largest share (the earlier in the
+    // plan on a tie).
+    auto ownedElsewhere = [&](size_t i, const Counted& c) {
+      for (size_t j = 0; j < plan.Shapes.size(); ++j) {
+        if (j == i || plan.Shapes[j].Kind != ShapeKind::kIsolated) continue;
+        for (const Counted& other : counted[j]) {
+          if (!other.Prototype.IsEqual(c.Prototype, true)) continue;
+          if (other.Share > c.Share || (other.Share == c.Share && j < i)) return true;
         }
       }
-      const size_t floor = std::max<size_t>(2, static_cast<size_t>(static_cast<double>(total) * kMinPrototypeShare));
-      std::stable_sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+      return false;
+    };
+    for (size_t i = 0; i < plan.Shapes.size(); ++i) {
+      const ShapeEntry& entry = plan.Shapes[i];
       std::vector<CFeatureVector> kept;
-      for (const auto& [prototype, count] : seen)
-        if (count >= floor && kept.size() < kMaxPrototypesPerName) kept.push_back(prototype);
+      for (const Counted& c : counted[i])
+        if (entry.Kind != ShapeKind::kIsolated || !ownedElsewhere(i, c)) kept.push_back(c.Prototype);
       const int table = static_cast<int>(entry.Kind);
       if (kept.empty()) {
-        *Error = std::string(files[table]) + ": no prototype found for " + platform::Utf16ToUtf8(entry.Name);
-        return false;
+        // Every form of it is written as another name's is: the name stays
+        // out of the table, and the report says so.
+        Note(files[table], entry.Name, 0);
+        continue;
       }
       writers[table].Add(entry.Name, kept);
       Note(files[table], entry.Name, kept.size());
