@@ -52,7 +52,7 @@ Hand MakeHand(uint64_t seed) {
   h.WobblePeriod = r.Uniform(50, 140);
   h.WobblePhase = r.Uniform(0, kTwoPi);
   h.Jitter = r.Uniform(0.0, 0.3);
-  h.Wiggle = r.Uniform(0.2, 0.9);
+  h.Wiggle = r.Uniform(0.1, 0.5);
   h.LetterSpread = r.Uniform(0.03, 0.1);
   h.Kashida = r.Uniform(0.0, 4.0);
   h.PieceGap = r.Uniform(3.0, 8.0);
@@ -155,8 +155,11 @@ void SamplePath(const std::vector<Pt>& dense, const std::vector<int>* units, con
   trace->DownTick = *clock;
   size_t k = 0;
   double t = 0;
+  // The pen's noise drifts rather than jumps from sample to sample.
+  double jx = 0, jy = 0;
   auto emit = [&](Pt p, int unit) {
-    const double jx = r.Normal(h.Jitter), jy = r.Normal(h.Jitter);
+    jx = 0.6 * jx + r.Normal(h.Jitter * 0.8);
+    jy = 0.6 * jy + r.Normal(h.Jitter * 0.8);
     trace->Points.push_back(CPoint{static_cast<int32_t>(std::lround(p.x + jx)), static_cast<int32_t>(std::lround(p.y + jy))});
     if (units != nullptr) trace->UnitOfPoint.push_back(unit);
   };
@@ -265,8 +268,11 @@ bool SynthesizeWord(const LetterTemplates& templates, std::u16string_view word, 
         const double stretch = std::max(0.0, hand.Kashida + r.Normal(1.0));
         origin = Pt{cursor.x - stretch - body.Path.front().x * sx, cursor.y - body.Path.front().y * sy};
       }
+      // Shape noise moves points along the baseline only sideways: a hand's
+      // joins run smooth, and a bump there would be a tooth.
       auto place = [&](const TemplatePoint& p, bool wiggle) {
-        const double wx = wiggle ? r.Normal(hand.Wiggle) : 0, wy = wiggle ? r.Normal(hand.Wiggle) : 0;
+        const double wx = wiggle ? r.Normal(hand.Wiggle) : 0;
+        const double wy = wiggle && p.y != 0 ? r.Normal(hand.Wiggle) : 0;
         return Pt{origin.x + p.x * sx + wx, origin.y + p.y * sy + wy};
       };
       for (size_t k = firstUnit ? 0 : 1; k < body.Path.size(); ++k) {
