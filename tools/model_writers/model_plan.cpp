@@ -1,12 +1,13 @@
 // The model plan's text: which samples and prototypes the default models
 // are built from, and the seeds.
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 
 #include "platform/utf.h"
-#include "tools/model_writers/default_models.h"
+#include "tools/model_writers/model_plan.h"
 
 namespace sirwand::synth {
 namespace {
