@@ -8,6 +8,7 @@
 #include "engine/core/char_table.h"
 #include "engine/core/model_file_status.h"
 #include "engine/core/shape_table.h"
+#include "engine/words/word_sample.h"
 #include "tools/model/dump_format.h"
 #include "tools/model/lexicon_commands.h"
 
@@ -76,6 +77,25 @@ ModelFileStatus DumpShapes(const std::filesystem::path& file, std::ostream& out)
   return status;
 }
 
+void DumpPoints(const char* what, const std::vector<CPoint>& points, std::ostream& out) {
+  out << '\t' << what;
+  for (const CPoint& p : points) out << ' ' << p.x << ',' << p.y;
+  out << '\n';
+}
+
+ModelFileStatus DumpWords(const std::filesystem::path& file, std::ostream& out) {
+  WordSampleList samples;
+  ModelFileStatus status = LoadWordSampleFile(file, samples);
+  if (!status.Ok()) return status;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const CWord& word = *samples[i];
+    out << i << "\ttraces=" << word.Traces.size() << " marks=" << word.WordMarks.size() << '\n';
+    for (const auto& trace : word.Traces) DumpPoints("trace", trace->Points, out);
+    for (const auto& mark : word.WordMarks) DumpPoints("mark", mark->Points, out);
+  }
+  return status;
+}
+
 struct DumpKind {
   std::string_view Name;
   // The system's own model files of this kind, by file name.
@@ -92,6 +112,7 @@ const std::vector<DumpKind>& Kinds() {
        ".bin",
        DumpSamples},
       {"shapes", {"VlmrRcgnStart.arc", "VlmrRcgnIsolated.arc", "VlmrRcgnEnd.arc"}, ".arc", DumpShapes},
+      {"words", {"VlmrRcgnHlp.arc"}, "", DumpWords},
       {"word", {"VlmrRcgnLex.bin"}, "", DumpWordFile},
       {"piece", {"VlmrRcgnPawLex.bin"}, "", DumpPieceFile},
       {"piecelist", {"VlmrRcgnPaws.bin"}, "", DumpPieceListFile},

@@ -10,12 +10,14 @@
 #include "tests/support/tool_run.h"
 #include "tools/model_writers/sample_table_writer.h"
 #include "tools/model_writers/shape_table_writer.h"
+#include "tools/model_writers/word_sample_archive_writer.h"
 
 namespace sirwand {
 namespace {
 
 using model_writers::SampleTableWriter;
 using model_writers::ShapeTableWriter;
+using model_writers::WordSampleArchiveWriter;
 using testing::RunTool;
 using testing::ToolResult;
 
@@ -200,6 +202,34 @@ TEST_F(ModelDump, SamplesAreReadAtTheTablesStrideWhateverSpareBytesFollow) {
   const ToolResult result = Dump({"dump", PathOf("VlmrRcgnNum.bin")});
   EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_NE(result.Err.find("sample 0 of 16 floats runs past its record"), std::string::npos) << result.Err;
+}
+
+TEST_F(ModelDump, PrintsTheSampleArchiveWordByWord) {
+  WordSampleArchiveWriter writer;
+  writer.Add({{{10, 20}, {30, -40}}, {{5, 70000}}}, {{{1, 2}}});
+  writer.Add({{{7, 8}}}, {});
+  const std::string expected =
+      "0\ttraces=2 marks=1\n\ttrace 10,20 30,-40\n\ttrace 5,70000\n\tmark 1,2\n"
+      "1\ttraces=1 marks=0\n\ttrace 7,8\n";
+  ASSERT_TRUE(writer.Save(PathOf("VlmrRcgnHlp.arc")));
+  ASSERT_TRUE(writer.Save(PathOf("practice.arc")));
+  // The system's name tells the kind; any other name needs --kind.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"dump", PathOf("VlmrRcgnHlp.arc")},
+        std::vector<std::string>{"dump", "--kind", "words", PathOf("practice.arc")}}) {
+    const ToolResult result = Dump(args);
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(result.Out, expected);
+  }
+  // Read as a shape table it is damaged, and so is a cut archive.
+  EXPECT_EQ(Dump({"dump", PathOf("practice.arc")}).ExitStatus, 1);
+  std::vector<uint8_t> cut = writer.Bytes();
+  cut.resize(cut.size() - 1);
+  ASSERT_TRUE(platform::WriteWholeFile(PathOf("VlmrRcgnHlp.arc"), cut));
+  const ToolResult damaged = Dump({"dump", PathOf("VlmrRcgnHlp.arc")});
+  EXPECT_EQ(damaged.ExitStatus, 1);
+  EXPECT_EQ(damaged.Out, "");
+  EXPECT_NE(damaged.Err.find("runs past the end"), std::string::npos) << damaged.Err;
 }
 
 TEST_F(ModelDump, KeysCannotBreakTheLines) {
