@@ -22,7 +22,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"dump", sirwand::model_tool::DumpCommand,
-     "dump [--kind samples|shapes|word|piece|skeleton|piecelist] FILE"},
+     "dump [--kind samples|shapes|words|word|piece|skeleton|piecelist] FILE"},
     {"lookup", sirwand::model_tool::LookupCommand, "lookup DIR TEXT..."},
     {"build", sirwand::model_tool::BuildCommand,
      "build --templates FILE --plan FILE --out DIR [--report FILE]"},
