@@ -15,12 +15,15 @@
 #include "tools/model_writers/ink_synth.h"
 #include "tools/model_writers/sample_table_writer.h"
 #include "tools/model_writers/shape_table_writer.h"
+#include "tools/model_writers/word_sample_archive_writer.h"
+#include "engine/words/word_sample.h"
 
 namespace sirwand::synth {
 namespace {
 
 using model_writers::SampleTableWriter;
 using model_writers::ShapeTableWriter;
+using model_writers::WordSampleArchiveWriter;
 
 // A prototype must be seen in at least this share of a name's samples (and
 // twice at least) to be kept: rarer kind sequences are accidents of one hand
@@ -333,6 +336,37 @@ struct Builder {
     }
     return true;
   }
+
+  // One sample of each practice word as the practice dialog replays it: the
+  // pieces and the marks of the writing, each in writing order.
+  bool PracticeArchive(const ModelPlan& plan, const std::filesystem::path& path) {
+    WordSampleArchiveWriter writer;
+    std::map<std::u16string, uint64_t> written;
+    for (const std::u16string& word : plan.Practice) {
+      const uint64_t seed = plan.PracticeSeeds.First + written[word]++;
+      if (seed > plan.PracticeSeeds.Last) {
+        *Error = std::string(kPracticeArchiveFile) + ": " + platform::Utf16ToUtf8(word) +
+                 " is written more often than the practice seeds allow";
+        return false;
+      }
+      SynthWord synth;
+      if (!Word(word, seed, &synth)) return false;
+      std::vector<std::vector<CPoint>> traces, marks;
+      for (const SynthTrace& t : synth.Traces) (t.IsMark ? marks : traces).push_back(t.Points);
+      writer.Add(traces, marks);
+    }
+    if (!writer.Save(path)) {
+      *Error = path.string() + ": cannot be written";
+      return false;
+    }
+    WordSampleList check;
+    if (!LoadWordSampleFile(path, check).Ok() || check.size() != plan.Practice.size()) {
+      *Error = path.string() + ": the engine does not read the written archive back whole";
+      return false;
+    }
+    *Report += std::string(kPracticeArchiveFile) + " samples " + std::to_string(check.size()) + "\n";
+    return true;
+  }
 };
 
 }  // namespace
@@ -343,7 +377,8 @@ bool BuildDefaultModels(const LetterTemplates& templates, const ModelPlan& plan,
   return builder.MarkTable(plan, outDir / kMarkTableFile) && builder.SegmentTable(plan, outDir / kSegmentTableFile) &&
          builder.StrokeTable(plan.Letters, plan.LetterSeeds, kLetterTableFile, outDir / kLetterTableFile) &&
          builder.StrokeTable(plan.Digits, plan.DigitSeeds, kDigitTableFile, outDir / kDigitTableFile) &&
-         builder.ShapeTables(plan, outDir);
+         builder.ShapeTables(plan, outDir) &&
+         (plan.Practice.empty() || builder.PracticeArchive(plan, outDir / kPracticeArchiveFile));
 }
 
 }  // namespace sirwand::synth

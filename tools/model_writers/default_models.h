@@ -25,8 +25,10 @@ inline constexpr const char* kDigitTableFile = "VlmrRcgnNum.bin";
 inline constexpr const char* kStartTableFile = "VlmrRcgnStart.arc";
 inline constexpr const char* kIsolatedTableFile = "VlmrRcgnIsolated.arc";
 inline constexpr const char* kEndTableFile = "VlmrRcgnEnd.arc";
+inline constexpr const char* kPracticeArchiveFile = "VlmrRcgnHlp.arc";
 
-// Builds the seven files into `outDir`. False with `error` on the first
+// Builds the seven files, and the practice sample archive when the plan
+// lists practice words, into `outDir`. False with `error` on the first
 // failure (a letter without its template, a key the writer refuses, a file
 // that cannot be written). `report` gets one line per key or name with its
 // sample or prototype count.

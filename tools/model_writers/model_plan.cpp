@@ -80,12 +80,18 @@ bool ModelPlan::Parse(std::string_view text, const std::string& fileName, std::s
       else if (head[1] == "letters") LetterSeeds = range;
       else if (head[1] == "digits") DigitSeeds = range;
       else if (head[1] == "shapes") ShapeSeeds = range;
+      else if (head[1] == "practice") PracticeSeeds = range;
       else return fail("unknown seed table '" + std::string(head[1]) + "'");
       continue;
     }
     if (colon == std::string_view::npos) return fail("missing ':'");
     const std::vector<std::string_view> tail = Words(line.substr(colon + 1));
     if (tail.empty()) return fail("nothing after ':'");
+    if (head[0] == "practice") {
+      if (head.size() != 1) return fail("unexpected word before ':'");
+      for (std::string_view w : tail) Practice.push_back(platform::Utf8ToUtf16(w));
+      continue;
+    }
     if (head[0] == "before" || head[0] == "after") {
       if (head.size() != 1) return fail("unexpected word before ':'");
       std::vector<std::u16string>& list = head[0] == "before" ? Before : After;

@@ -38,9 +38,12 @@ struct ShapeEntry {
 };
 
 struct ModelPlan {
-  SeedRange MarkSeeds, SegmentSeeds, LetterSeeds, DigitSeeds, ShapeSeeds;
+  SeedRange MarkSeeds, SegmentSeeds, LetterSeeds, DigitSeeds, ShapeSeeds, PracticeSeeds;
   std::vector<SampleKey> Marks, Segments, Letters, Digits;
   std::vector<ShapeEntry> Shapes;
+  // The practice samples in archive order: a word written again takes the
+  // next seed of PracticeSeeds, so its samples come from different hands.
+  std::vector<std::u16string> Practice;
   // Letters written before an end form and after a start form.
   std::vector<std::u16string> Before, After;
 

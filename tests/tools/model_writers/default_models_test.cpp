@@ -9,6 +9,8 @@
 
 #include "engine/core/char_table.h"
 #include "engine/core/shape_table.h"
+#include "engine/core/stroke.h"
+#include "engine/words/word_sample.h"
 #include "platform/binary_file.h"
 #include "tests/support/scoped_device_folder.h"
 
@@ -120,13 +122,38 @@ TEST_F(DefaultModels, SameSourcesGiveByteIdenticalFiles) {
   const std::filesystem::path a = Build("a");
   const std::filesystem::path b = Build("b");
   for (const char* file : {kMarkTableFile, kSegmentTableFile, kLetterTableFile, kDigitTableFile, kStartTableFile,
-                           kEndTableFile, kIsolatedTableFile}) {
+                           kEndTableFile, kIsolatedTableFile, kPracticeArchiveFile}) {
     std::vector<uint8_t> x, y;
     ASSERT_TRUE(platform::ReadWholeFile(a / file, x)) << file;
     ASSERT_TRUE(platform::ReadWholeFile(b / file, y)) << file;
     EXPECT_FALSE(x.empty());
     EXPECT_EQ(x, y) << file;
   }
+}
+
+TEST_F(DefaultModels, PracticeArchiveHoldsEachPracticeSampleInOrder) {
+  const std::filesystem::path out = Build("a");
+  WordSampleList samples;
+  ASSERT_TRUE(LoadWordSampleFile(out / kPracticeArchiveFile, samples).Ok());
+  ASSERT_EQ(samples.size(), 33u);
+  ASSERT_EQ(plan_.Practice.size(), 33u);
+  EXPECT_EQ(plan_.Practice[2], u"حكومه");
+  // حكومه: two pieces (حكو, مه) and the kaf's bar; مساء: two pieces (مسا,
+  // and the hamza on the line) and no mark.
+  EXPECT_EQ(samples[2]->Traces.size(), 2u);
+  EXPECT_EQ(samples[2]->WordMarks.size(), 1u);
+  EXPECT_EQ(plan_.Practice[29], u"مساء");
+  EXPECT_EQ(samples[29]->Traces.size(), 2u);
+  EXPECT_TRUE(samples[29]->WordMarks.empty());
+  // The seventh word's two samples come from two hands.
+  EXPECT_EQ(plan_.Practice[6], plan_.Practice[7]);
+  EXPECT_NE(samples[6]->Traces[0]->Points, samples[7]->Traces[0]->Points);
+
+  // More samples of one word than practice seeds: refused, by name.
+  plan_.PracticeSeeds.Last = plan_.PracticeSeeds.First;
+  std::string report, error;
+  EXPECT_FALSE(BuildDefaultModels(templates_, plan_, out, &report, &error));
+  EXPECT_NE(error.find("more often than the practice seeds allow"), std::string::npos) << error;
 }
 
 TEST(ModelPlan, MalformedLinesAreNamed) {
