@@ -6,36 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "engine/core/shape_table.h"
+#include "engine/words/word_sample.h"
 #include "platform/archive_reader.h"
 
 namespace {
 
-struct Point {
-  int32_t x;
-  int32_t y;
-};
-
-bool ReadOwnedPointArrays(sirwand::platform::ArchiveReader& archive, const char* className) {
-  uint32_t count = 0;
-  if (!archive.ReadCount(count, 2)) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    std::vector<Point> points;
-    if (!archive.ReadOwnedObject(className) || !archive.ReadPointArray(points)) return false;
-  }
-  return true;
-}
-
 void ReadSampleArchive(std::span<const uint8_t> bytes) {
-  sirwand::platform::ArchiveReader archive(bytes);
-  uint32_t count = 0;
-  if (!archive.ReadCount(count, 2)) return;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!archive.ReadOwnedObject("CWord") || !ReadOwnedPointArrays(archive, "CStroke") ||
-        !ReadOwnedPointArrays(archive, "CDiacretic"))
-      return;
+  sirwand::WordSampleList samples;
+  sirwand::ReadWordSamples(bytes, samples);
+  // Everything kept must be whole.
+  for (const auto& word : samples) {
+    for (const auto& trace : word->Traces)
+      if (!trace) __builtin_trap();
+    for (const auto& mark : word->WordMarks)
+      if (!mark || mark->Points.empty()) __builtin_trap();
   }
 }
 

@@ -32,6 +32,7 @@ void CCharTable::Clear() {
   Index.Clear();
   Samples.clear();
   cursor_.Reset({});
+  declaredFloats_ = 0;
 }
 
 void CCharTable::LoadBinary(std::u16string_view devicePath) {
@@ -41,9 +42,10 @@ void CCharTable::LoadBinary(std::u16string_view devicePath) {
 
 ModelFileStatus CCharTable::LoadFile(const std::filesystem::path& path) {
   std::vector<uint8_t> image;
-  if (!platform::ReadWholeFile(path, image)) {
+  std::string error;
+  if (!platform::ReadWholeFile(path, image, &error)) {
     Clear();
-    return ModelFileStatus::NotOpened();
+    return ModelFileStatus::NotOpened(error);
   }
   return LoadImage(image);
 }
@@ -54,6 +56,7 @@ ModelFileStatus CCharTable::LoadImage(const std::vector<uint8_t>& image) {
   const size_t size = image.size();
   Samples.reserve(size / sizeof(float) + kWideFloats);
   if (size > 0 && size < kHeaderSize) status = ModelFileStatus::Damaged("the file is shorter than its header");
+  if (size >= kHeaderSize) declaredFloats_ = static_cast<int16_t>(image[2] | (image[3] << 8));
   size_t pos = kHeaderSize;
   while (status.Ok() && pos < size) {
     const size_t left = size - pos;

@@ -77,6 +77,11 @@ class CCharTable {
   // an absent key): a well-formed record holds count x F.
   size_t GetRecordFloatCount(std::u16string_view key) const;
 
+  // The floats per sample that the file's header declares (0 without a
+  // header). The engine reads at the stride its caller gives; the tools that
+  // show a table read at this one.
+  int32_t DeclaredFloatsPerSample() const { return declaredFloats_; }
+
  private:
   struct Record {
     uint32_t Count = 0;      // samples, as the record says
@@ -92,6 +97,7 @@ class CCharTable {
   // by padding so that 16 floats can be read from any sample.
   std::vector<float> Samples;
   KeyCursor cursor_;
+  int32_t declaredFloats_ = 0;
   CStroke ScratchStroke;
   CDiacretic ScratchMark;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/point.h"
@@ -30,6 +31,10 @@ class CDiacretic {
   CDiacretic(const CDiacretic&) = delete;
   CDiacretic& operator=(const CDiacretic&) = delete;
   virtual ~CDiacretic() = default;
+
+  // The class an archive names for this object, and its schema.
+  static constexpr std::string_view kClassName = "CDiacretic";
+  static constexpr uint16_t kSchema = 1;
 
   // Archive form: the raw point list alone. A loaded mark computes its
   // features; a mark without points is refused (loading fails and leaves the

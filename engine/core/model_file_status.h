@@ -5,6 +5,7 @@
 // ask for this to tell a missing or damaged file from a good one.
 
 #include <string>
+#include <utility>
 
 namespace sirwand {
 
@@ -22,6 +23,11 @@ struct ModelFileStatus {
   bool Ok() const { return Result == Outcome::Loaded; }
 
   static ModelFileStatus NotOpened() { return {Outcome::NotOpened, "the file does not open"}; }
+  // Why it did not read (not a regular file, too large, ...); the default
+  // text when nothing was said.
+  static ModelFileStatus NotOpened(std::string why) {
+    return why.empty() ? NotOpened() : ModelFileStatus{Outcome::NotOpened, std::move(why)};
+  }
   static ModelFileStatus Damaged(std::string fault) { return {Outcome::Damaged, std::move(fault)}; }
 };
 

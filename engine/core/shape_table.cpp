@@ -17,7 +17,8 @@ void CShapeTable::Load(std::u16string_view devicePath) {
 
 ModelFileStatus CShapeTable::LoadFile(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
-  if (!platform::ReadWholeFile(path, bytes)) return ModelFileStatus::NotOpened();
+  std::string error;
+  if (!platform::ReadWholeFile(path, bytes, &error)) return ModelFileStatus::NotOpened(error);
   return LoadBytes(bytes);
 }
 

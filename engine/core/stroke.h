@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/point.h"
@@ -93,6 +94,10 @@ class CStroke {
   CStroke(const CStroke&) = delete;
   CStroke& operator=(const CStroke&) = delete;
   virtual ~CStroke();
+
+  // The class an archive names for this object, and its schema.
+  static constexpr std::string_view kClassName = "CStroke";
+  static constexpr uint16_t kSchema = 1;
 
   // Archive form: the point list alone, a count then x and y as signed 32-bit
   // integers. A loaded trace holds its points only (no special points, shapes

@@ -188,12 +188,9 @@ int CStroke::ShapeAnchorIndex(int i) const {
   const CEdgeShape* edge = shape->As<CEdgeShape>();
   if (edge == nullptr) return 0;
   if (edge->ShapeName == u"BEH_E") return edge->TailStart;
-  if (edge->ShapeName == u"EIN_S") {
-    // Without a right turn the shape has no anchor; callers use the anchor
-    // as a point index, so it is 0 as for any shape without one.
-    const int turn = FindFirstRightTurn(1);
-    return turn < 0 ? 0 : turn;
-  }
+  // Without a right turn an ain start has no anchor (-1): callers that read a
+  // point there check the index; the hump test treats -1 as its own mode.
+  if (edge->ShapeName == u"EIN_S") return FindFirstRightTurn(1);
   return OpenLoopStart != 0 ? OpenLoopStartX : 0;
 }
 
@@ -201,9 +198,11 @@ bool CStroke::NoHumpAfterShape(int i) const {
   const CShapeBase* shape = GetShape(i - 1);
   if (shape == nullptr) return false;
   int anchor = ShapeAnchorIndex(i - 1);
-  if (anchor <= 0) return false;
+  if (anchor == 0) return false;
   if (const CLoop* loop = shape->As<CLoop>()) anchor = MaxXFirst(loop->Start, loop->End, 1);
-  if (!ValidIndex(anchor)) return false;
+  // -1 (no anchor) asks for a hump from the last upward turn; any other
+  // index must be a point of the trace.
+  if (anchor != -1 && !ValidIndex(anchor)) return false;
   return !FindHump(0.05f, anchor, nullptr, nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/words/lexicon_format.h"
+#include "engine/words/lexicon_listing.h"
 #include "platform/device_folder.h"
 
 namespace sirwand {
@@ -84,16 +85,12 @@ bool CLexicon::LookupSkeleton(std::u16string_view skeleton, SkeletonEntry& entry
 }
 
 std::u16string CLexicon::GetPaw(int32_t piece) {
-  if (PieceListFile == nullptr || piece < 0 || piece > kMaxPieceNumber) return {};
+  if (PieceListFile == nullptr) return {};
   LexiconStream& file = *PieceListFile;
-  // The offset table ends where the records begin, so piece 0's record bounds
-  // the numbers that can exist.
-  uint32_t firstRecord = 0;
-  if (!file.Seek(4) || !file.ReadU32(firstRecord)) return {};
-  const int64_t slot = 4 * (static_cast<int64_t>(piece) + 1);
-  if (piece > 0 && slot + 4 > static_cast<int64_t>(firstRecord)) return {};
+  // Only the file's end bounds a slot and its record: a piece whose record is
+  // missing or damaged leaves every other piece readable.
   uint32_t offset = 0;
-  if (!file.Seek(slot) || !file.ReadU32(offset) || !file.Seek(offset)) return {};
+  if (!PieceListSlot(file, piece, offset) || !file.Seek(offset)) return {};
   int8_t length = 0;
   if (!file.ReadI8(length) || length < 1 || length > kMaxPieceBytes) return {};
   char bytes[kMaxPieceBytes];

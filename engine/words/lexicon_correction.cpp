@@ -214,6 +214,11 @@ bool CLexicon::CorrectPaw(const DiacPattern& written, std::u16string_view readin
   if (!LookupSkeleton(skeleton, entry)) return false;
   std::vector<std::u16string> candidates;
   GetPawTexts(entry.Pieces, candidates);
+  // A listed piece with no readable text (no piece-list file, a damaged
+  // record) reads as "": it is no piece, and with no marks to weigh it would
+  // win at distance 0 over the composed reading. The sorted list holds it
+  // first, once.
+  if (!candidates.empty() && candidates.front().empty()) candidates.erase(candidates.begin());
 
   const std::vector<std::u16string> listed = candidates;
   for (const std::u16string& candidate : listed) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/binary_file.h"
+
 namespace sirwand {
 
 LexiconStream::LexiconStream(int fd, int64_t size, std::vector<char> memory)
@@ -23,12 +25,13 @@ LexiconStream::~LexiconStream() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::unique_ptr<LexiconStream> LexiconStream::Open(const std::filesystem::path& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::unique_ptr<LexiconStream> LexiconStream::Open(const std::filesystem::path& path, std::string* error) {
+  const int fd = platform::OpenRegularFile(path, error);
   if (fd < 0) return nullptr;
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
     close(fd);
+    if (error != nullptr) *error = "the file does not read";
     return nullptr;
   }
   return std::unique_ptr<LexiconStream>(new LexiconStream(fd, static_cast<int64_t>(info.st_size), {}));

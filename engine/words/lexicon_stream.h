@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sirwand {
 
 class LexiconStream {
  public:
-  // Opens a regular file for reading; null when it does not open.
-  static std::unique_ptr<LexiconStream> Open(const std::filesystem::path& path);
+  // Opens a regular file for reading, never waiting on it; null when it does
+  // not open or is not a regular file (`error`, when given, says which).
+  static std::unique_ptr<LexiconStream> Open(const std::filesystem::path& path, std::string* error = nullptr);
   // A stream over a copy of the given bytes (tests and fuzzing).
   static std::unique_ptr<LexiconStream> FromBytes(const void* data, size_t size);
 

@@ -8,6 +8,7 @@
 #include "engine/core/char_table.h"
 #include "engine/core/model_file_status.h"
 #include "engine/core/shape_table.h"
+#include "engine/words/word_sample.h"
 #include "tools/model/dump_format.h"
 #include "tools/model/lexicon_commands.h"
 
@@ -17,18 +18,40 @@ namespace {
 // Writes the file's dump to `out`, or returns what is wrong with the file.
 using DumpFunction = ModelFileStatus (*)(const std::filesystem::path& file, std::ostream& out);
 
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return out;
+}
+
+// The stride a table is read at: the engine reads the segment table at 12
+// floats a sample and the other system tables at 16, whatever their header
+// says; any other file at the stride its header declares (16 unless it says
+// 12). A record may hold spare bytes after its samples, so the stride never
+// comes from a record's size.
+size_t SampleStride(const std::filesystem::path& file, const CCharTable& table) {
+  const std::string name = Lower(file.filename().string());
+  if (name == Lower("VlmrRcgnSegm.bin")) return CCharTable::kNarrowFloats;
+  for (std::string_view wide : {"VlmrRcgnDiac.bin", "VlmrRcgnChar.bin", "VlmrRcgnNum.bin"})
+    if (name == Lower(wide)) return CCharTable::kWideFloats;
+  return table.DeclaredFloatsPerSample() == static_cast<int32_t>(CCharTable::kNarrowFloats) ? CCharTable::kNarrowFloats
+                                                                                             : CCharTable::kWideFloats;
+}
+
 ModelFileStatus DumpSamples(const std::filesystem::path& file, std::ostream& out) {
   CCharTable table;
   ModelFileStatus status = table.LoadFile(file);
   if (!status.Ok()) return status;
+  const size_t floats = SampleStride(file, table);
   for (const std::u16string& key : table.Keys()) {
     const int32_t count = table.GetSampleCount(key);
     out << DumpKey(key) << '\t' << count << '\n';
-    if (count == 0) continue;
-    // The record's own stride: its sample bytes over its count.
-    const size_t floats = table.GetRecordFloatCount(key) / static_cast<size_t>(count);
     for (int32_t i = 0; i < count; ++i) {
       const float* sample = table.GetSampleFeatures(key, i, floats);
+      if (sample == nullptr)
+        return ModelFileStatus::Damaged("key " + DumpKey(key) + ": sample " + std::to_string(i) + " of " +
+                                        std::to_string(floats) + " floats runs past its record");
       out << '\t';
       for (size_t f = 0; f < floats; ++f) out << (f ? " " : "") << DumpFloat(sample[f]);
       out << '\n';
@@ -54,6 +77,25 @@ ModelFileStatus DumpShapes(const std::filesystem::path& file, std::ostream& out)
   return status;
 }
 
+void DumpPoints(const char* what, const std::vector<CPoint>& points, std::ostream& out) {
+  out << '\t' << what;
+  for (const CPoint& p : points) out << ' ' << p.x << ',' << p.y;
+  out << '\n';
+}
+
+ModelFileStatus DumpWords(const std::filesystem::path& file, std::ostream& out) {
+  WordSampleList samples;
+  ModelFileStatus status = LoadWordSampleFile(file, samples);
+  if (!status.Ok()) return status;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const CWord& word = *samples[i];
+    out << i << "\ttraces=" << word.Traces.size() << " marks=" << word.WordMarks.size() << '\n';
+    for (const auto& trace : word.Traces) DumpPoints("trace", trace->Points, out);
+    for (const auto& mark : word.WordMarks) DumpPoints("mark", mark->Points, out);
+  }
+  return status;
+}
+
 struct DumpKind {
   std::string_view Name;
   // The system's own model files of this kind, by file name.
@@ -70,19 +112,13 @@ const std::vector<DumpKind>& Kinds() {
        ".bin",
        DumpSamples},
       {"shapes", {"VlmrRcgnStart.arc", "VlmrRcgnIsolated.arc", "VlmrRcgnEnd.arc"}, ".arc", DumpShapes},
+      {"words", {"VlmrRcgnHlp.arc"}, "", DumpWords},
       {"word", {"VlmrRcgnLex.bin"}, "", DumpWordFile},
       {"piece", {"VlmrRcgnPawLex.bin"}, "", DumpPieceFile},
       {"piecelist", {"VlmrRcgnPaws.bin"}, "", DumpPieceListFile},
       {"skeleton", {"VlmrRcgnDFPaws.bin"}, "", DumpSkeletonFile},
   };
   return kinds;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return out;
 }
 
 // The device matches file names regardless of case.

@@ -12,6 +12,7 @@
 #include "engine/words/lexicon_listing.h"
 #include "platform/device_folder.h"
 #include "platform/utf.h"
+#include "tools/model/dump_format.h"
 
 namespace sirwand::model_tool {
 namespace {
@@ -24,8 +25,6 @@ std::optional<fs::path> ExistingFile(const fs::path& root, const std::string& pa
   if (resolved && fs::is_regular_file(*resolved, ec)) return resolved;
   return std::nullopt;
 }
-
-std::string Utf8(std::string_view cp1256) { return platform::Utf16ToUtf8(Cp1256ToUtf16(cp1256)); }
 
 }  // namespace
 
@@ -64,23 +63,29 @@ int LookupCommand(const std::vector<std::string>& args, std::ostream& out, std::
 namespace {
 
 ModelFileStatus Opened(const fs::path& file, std::unique_ptr<LexiconStream>& stream) {
-  stream = LexiconStream::Open(file);
-  return stream ? ModelFileStatus{} : ModelFileStatus::NotOpened();
+  std::string error;
+  stream = LexiconStream::Open(file, &error);
+  return stream ? ModelFileStatus{} : ModelFileStatus::NotOpened(error);
 }
 
-ModelFileStatus Soundness(bool sound) {
-  return sound ? ModelFileStatus{} : ModelFileStatus::Damaged("an entry breaks the lexicon format");
+ModelFileStatus Soundness(bool sound, const std::string& fault) {
+  return sound ? ModelFileStatus{} : ModelFileStatus::Damaged(fault.empty() ? "an entry breaks the lexicon format" : fault);
 }
+
+// Entry bytes escaped as the other dumps escape keys, so that no byte of a
+// damaged file can break a line.
+std::string Text(std::string_view cp1256) { return DumpKey(Cp1256ToUtf16(cp1256)); }
 
 ModelFileStatus DumpTextEntries(const fs::path& file, std::ostream& out, const char* kind, int32_t modulus) {
   std::unique_ptr<LexiconStream> stream;
   ModelFileStatus status = Opened(file, stream);
   if (!status.Ok()) return status;
   std::vector<ListedTextEntry> entries;
-  const bool sound = ListTextEntries(*stream, modulus, entries);
+  std::string fault;
+  const bool sound = ListTextEntries(*stream, modulus, entries, &fault);
   out << "# " << kind << " file: " << entries.size() << " entries; bucket, text\n";
-  for (const ListedTextEntry& entry : entries) out << entry.Bucket << '\t' << Utf8(entry.Bytes) << '\n';
-  return Soundness(sound);
+  for (const ListedTextEntry& entry : entries) out << entry.Bucket << '\t' << Text(entry.Bytes) << '\n';
+  return Soundness(sound, fault);
 }
 
 }  // namespace
@@ -98,14 +103,15 @@ ModelFileStatus DumpSkeletonFile(const fs::path& file, std::ostream& out) {
   ModelFileStatus status = Opened(file, stream);
   if (!status.Ok()) return status;
   std::vector<ListedSkeletonEntry> entries;
-  const bool sound = ListSkeletonEntries(*stream, entries);
+  std::string fault;
+  const bool sound = ListSkeletonEntries(*stream, entries, &fault);
   out << "# skeleton file: " << entries.size() << " skeletons; bucket, skeleton, piece numbers\n";
   for (const ListedSkeletonEntry& listed : entries) {
-    out << listed.Bucket << '\t' << platform::Utf16ToUtf8(listed.Entry.Text) << '\t';
+    out << listed.Bucket << '\t' << DumpKey(listed.Entry.Text) << '\t';
     for (size_t i = 0; i < listed.Entry.Pieces.size(); ++i) out << (i == 0 ? "" : " ") << listed.Entry.Pieces[i];
     out << '\n';
   }
-  return Soundness(sound);
+  return Soundness(sound, fault);
 }
 
 ModelFileStatus DumpPieceListFile(const fs::path& file, std::ostream& out) {
@@ -115,14 +121,19 @@ ModelFileStatus DumpPieceListFile(const fs::path& file, std::ostream& out) {
   CLexicon lexicon;
   const int32_t capacity = PieceListCapacity(*stream);
   lexicon.PieceListFile = std::move(stream);
-  bool sound = true;
+  std::string fault;
   out << "# piece-list file: " << capacity << " piece numbers; number, text\n";
   for (int32_t i = 0; i < capacity; ++i) {
     const std::u16string text = lexicon.GetPaw(i);
-    if (text.empty()) sound = false;
-    out << i << '\t' << (text.empty() ? "-" : platform::Utf16ToUtf8(text)) << '\n';
+    uint32_t offset = 0;
+    // A slot of 0 holds no piece, as 0 marks an empty bucket in the other
+    // files; any other slot must lead to a readable record.
+    if (text.empty() && fault.empty() &&
+        (!PieceListSlot(*lexicon.PieceListFile, i, offset) || offset != 0))
+      fault = "piece " + std::to_string(i) + ": the record at offset " + std::to_string(offset) + " is damaged";
+    out << i << '\t' << (text.empty() ? "-" : DumpKey(text)) << '\n';
   }
-  return Soundness(sound);
+  return Soundness(fault.empty(), fault);
 }
 
 }  // namespace sirwand::model_tool

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/model/build_command.h"
 #include "tools/model/dump_command.h"
 #include "tools/model/lexicon_commands.h"
 
@@ -21,8 +22,10 @@ struct Command {
 
 const Command kCommands[] = {
     {"dump", sirwand::model_tool::DumpCommand,
-     "dump [--kind samples|shapes|word|piece|skeleton|piecelist] FILE"},
+     "dump [--kind samples|shapes|words|word|piece|skeleton|piecelist] FILE"},
     {"lookup", sirwand::model_tool::LookupCommand, "lookup DIR TEXT..."},
+    {"build", sirwand::model_tool::BuildCommand,
+     "build --templates FILE --plan FILE --out DIR [--report FILE]"},
 };
 
 int Usage() {

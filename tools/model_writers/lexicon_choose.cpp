@@ -1,9 +1,12 @@
 // Which words and pieces go into the lexicon files, most useful first.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/words/lexicon.h"
@@ -92,14 +95,29 @@ void LexiconWriter::AddUtf8Lines(std::string_view text) {
 }
 
 bool LexiconWriter::AddUtf8File(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path.string();
+  // Every read is checked: a list that fails part-way (or a folder, which
+  // opens but does not read) must not pass for a short list.
+  const auto fail = [&](const char* what) {
+    error = "cannot read " + path.string() + ": " + what;
     return false;
+  };
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  std::string text;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int readError = errno;
+      close(fd);
+      return fail(std::strerror(readError));
+    }
+    if (got == 0) break;
+    text.append(chunk, static_cast<size_t>(got));
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  AddUtf8Lines(text.str());
+  close(fd);
+  AddUtf8Lines(text);
   return true;
 }
 

@@ -94,6 +94,18 @@ TEST(JoinTest, ATeethPairWithoutATipIsLeftApart) {
   EXPECT_EQ(trace->GetShape(1)->Absorbed, 0);
 }
 
+TEST(JoinTest, AnAinStartWithoutARightTurnIsLeftApart) {
+  // The start has no anchor: no loop is looked for from point 0, and the
+  // tooth after it stays a shape of its own.
+  auto trace = testkit::MakeStroke({{0, 0}, {50, 0}, {50, 30}, {20, 30}, {20, -20}, {0, -10}});
+  MarkList marks;
+  AddShape(trace->StartShapes, testkit::MakeEdgeShape(u"EIN_S", 0, 2, *trace));
+  AddShape(trace->MiddleShapes, testkit::MakeNabra(4));
+  ASSERT_EQ(trace->ShapeAnchorIndex(0), -1);
+  EXPECT_FALSE(trace->TryJoinShapes(marks, 0, 1, 0));
+  EXPECT_EQ(trace->GetShape(1)->Absorbed, 0);
+}
+
 TEST(JoinTest, JoinableShapesByTheirReadings) {
   auto trace = Line();
   MarkList marks;

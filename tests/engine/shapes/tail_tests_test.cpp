@@ -132,13 +132,14 @@ TEST(TailTests, ShapeAnchors) {
   auto straight = MakeStroke({{50, 0}, {40, 5}, {30, 10}});
   straight->AddStartShape(MakeEdgeShape(u"EIN_S", 0, 2, *straight));
   straight->AddEndShape(MakeEdgeShape(u"HEH_E", 1, 2, *straight));
-  EXPECT_EQ(straight->ShapeAnchorIndex(0), 0);
+  EXPECT_EQ(straight->ShapeAnchorIndex(0), -1);
   EXPECT_EQ(straight->ShapeAnchorIndex(1), 0);
   straight->OpenLoopStart = 1;
   straight->OpenLoopStartX = 1;
   EXPECT_EQ(straight->ShapeAnchorIndex(1), 1);
-  // Nothing anchored before shape 1: no verdict on a hump after it.
-  EXPECT_FALSE(straight->NoHumpAfterShape(1));
+  // The unanchored start asks for a hump from the last upward turn, and
+  // this trace has none; before shape 0 there is nothing to ask about.
+  EXPECT_TRUE(straight->NoHumpAfterShape(1));
   EXPECT_FALSE(straight->NoHumpAfterShape(0));
 }
 
@@ -150,6 +151,16 @@ TEST(TailTests, HumpAfterAShape) {
   EXPECT_FALSE(stroke->NoHumpAfterShape(1));
   // From point 3 on the trace only falls to its end.
   EXPECT_TRUE(stroke->NoHumpAfterShape(2));
+}
+
+TEST(TailTests, HumpAfterAnAinStartWithoutARightTurn) {
+  // The trace only ever moves left, so the ain start has no anchor and the
+  // hump is looked for from the last upward turn; there is none, so no hump.
+  auto stroke = MakeStroke({{100, 0}, {90, 10}, {80, 5}, {70, 20}, {60, 12}, {40, 30}});
+  stroke->AddStartShape(MakeEdgeShape(u"EIN_S", 0, 2, *stroke));
+  stroke->AddEndShape(MakeEdgeShape(u"REH_E", 2, 5, *stroke));
+  ASSERT_EQ(stroke->ShapeAnchorIndex(0), -1);
+  EXPECT_TRUE(stroke->NoHumpAfterShape(1));
 }
 
 TEST(TailTests, TailAboveAfterSp5) {

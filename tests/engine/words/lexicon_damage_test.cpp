@@ -100,7 +100,7 @@ TEST(LexiconDamage, PieceList) {
   lexicon.PieceListFile = Stream(sound);
   EXPECT_EQ(lexicon.GetPaw(0), kKataba);
   EXPECT_EQ(lexicon.GetPaw(1), kBab);
-  // Number 2's slot would be the first record's bytes: the table ends there.
+  // Number 2's slot holds the first record's bytes, an offset past the end.
   EXPECT_EQ(lexicon.GetPaw(2), u"");
   EXPECT_EQ(lexicon.GetPaw(-1), u"");
   EXPECT_EQ(lexicon.GetPaw(40000), u"");
@@ -132,6 +132,35 @@ TEST(LexiconDamage, PieceList) {
   }
   lexicon.PieceListFile = Stream(sound.substr(0, 6));
   EXPECT_EQ(lexicon.GetPaw(0), u"");
+}
+
+TEST(LexiconDamage, APieceWithoutARecordLeavesTheOthersReadable) {
+  // Slots 0-2 at bytes 4-15, records from 16: [2 ك ت][2 ب ب]. Piece 0's
+  // record is missing (offset 0, into the free first bytes) or lies in them.
+  std::string image(16, '\0');
+  image += std::string("\x02\xDF\xCA", 3) + std::string("\x02\xC8\xC8", 3);
+  SetU32(image, 8, 16);
+  SetU32(image, 12, 19);
+  struct Case {
+    const char* what;
+    std::string first4;  // the free bytes at 0-3
+    std::u16string piece0;
+  };
+  const Case cases[] = {
+      {"no record", std::string(4, '\0'), u""},
+      {"a record in the free bytes", std::string("\x01\xC7\0\0", 4), u"\u0627"},
+  };
+  for (const Case& c : cases) {
+    std::string file = image;
+    file.replace(0, 4, c.first4);
+    CLexicon lexicon;
+    lexicon.PieceListFile = Stream(file);
+    EXPECT_EQ(lexicon.GetPaw(0), c.piece0) << c.what;
+    EXPECT_EQ(lexicon.GetPaw(1), u"\u0643\u062A") << c.what;
+    EXPECT_EQ(lexicon.GetPaw(2), u"\u0628\u0628") << c.what;
+    // Number 3's slot is the first record's bytes: an offset past the end.
+    EXPECT_EQ(lexicon.GetPaw(3), u"") << c.what;
+  }
 }
 
 }  // namespace

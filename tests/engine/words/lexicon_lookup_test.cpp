@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/words/lexicon.h"
 #include "engine/words/lexicon_format.h"
@@ -140,6 +144,24 @@ TEST_F(LexiconLookup, SkeletonsLeadToPieces) {
   EXPECT_FALSE(lexicon_.LookupSkeleton(u"\u0628\u0628", entry));
   EXPECT_EQ(lexicon_.GetPaw(5), u"");   // past the last piece
   EXPECT_EQ(lexicon_.GetPaw(-1), u"");
+}
+
+TEST_F(LexiconLookup, SpecialFilesInPlaceOfLexiconFilesAreNotOpened) {
+  Write({kKataba});
+  // A FIFO with no writer would block an ordinary open for good; a folder
+  // opens but does not read.
+  const auto windows = device_.root() / "Windows";
+  std::filesystem::remove(windows / std::string(kWordFileName));
+  ASSERT_EQ(mkfifo((windows / std::string(kWordFileName)).c_str(), 0600), 0);
+  std::filesystem::remove(windows / std::string(kPieceListFileName));
+  std::filesystem::create_directory(windows / std::string(kPieceListFileName));
+  CLexicon lexicon;
+  lexicon.OpenDefaultFiles();
+  EXPECT_EQ(lexicon.WordFile, nullptr);
+  EXPECT_EQ(lexicon.PieceListFile, nullptr);
+  EXPECT_NE(lexicon.PawFile, nullptr);
+  EXPECT_TRUE(lexicon.IsPaw(kKataba));
+  EXPECT_FALSE(lexicon.LookupWord(kKataba));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "engine/core/letter_codes.h"
 #include "engine/words/diac_pattern.h"
 #include "engine/words/lexicon.h"
+#include "engine/words/lexicon_stream.h"
 #include "tests/support/lexicon_fixture.h"
 #include "tests/support/scoped_device_folder.h"
 #include "tests/support/shape_builders.h"
+#include "tools/model_writers/lexicon_writer.h"
 
 namespace sirwand {
 namespace {
@@ -221,6 +223,34 @@ TEST_F(PieceCorrection, NoSkeletonNoCandidate) {
   CLexicon empty;  // no files at all
   EXPECT_FALSE(empty.CorrectPaw(DiacPattern(kDotBelow), u"\u0628\u0628", pieces, 0, distance));
   EXPECT_EQ(distance, -1);
+}
+
+TEST(PieceCorrectionWithoutPieces, AListedPieceWithNoTextIsNoCandidate) {
+  // The skeleton حم lists piece 0 (حم) and piece 7, which has no record.
+  const std::u16string hm = u"\u062D\u0645";
+  const std::string skeletons = writers::SkeletonFileImage({{hm, {0, 7}}});
+  const std::string pieces = writers::PieceListFileImage({hm});
+  struct Case {
+    const char* what;
+    bool pieceList;
+    bool found;
+    std::vector<std::u16string> chosen;
+  };
+  const Case cases[] = {
+      {"no piece-list file", false, false, {}},
+      {"a number without a record", true, true, {hm}},
+  };
+  for (const Case& c : cases) {
+    CLexicon lexicon;
+    lexicon.SkeletonFile = LexiconStream::FromBytes(skeletons.data(), skeletons.size());
+    if (c.pieceList) lexicon.PieceListFile = LexiconStream::FromBytes(pieces.data(), pieces.size());
+    std::vector<std::u16string> chosen;
+    int distance = 99;
+    // No marks written: an empty text would agree with them at distance 0.
+    EXPECT_EQ(lexicon.CorrectPaw(DiacPattern(u""), hm, chosen, 0, distance), c.found) << c.what;
+    EXPECT_EQ(chosen, c.chosen) << c.what;
+    EXPECT_EQ(distance, c.found ? 0 : -1) << c.what;
+  }
 }
 
 TEST_F(PieceCorrection, ManyWrittenMarksAreComparedWhole) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,12 +10,14 @@
 #include "tests/support/tool_run.h"
 #include "tools/model_writers/sample_table_writer.h"
 #include "tools/model_writers/shape_table_writer.h"
+#include "tools/model_writers/word_sample_archive_writer.h"
 
 namespace sirwand {
 namespace {
 
 using model_writers::SampleTableWriter;
 using model_writers::ShapeTableWriter;
+using model_writers::WordSampleArchiveWriter;
 using testing::RunTool;
 using testing::ToolResult;
 
@@ -140,6 +144,92 @@ TEST_F(ModelDump, FilesWithoutRecordsAreEmptyTables) {
     EXPECT_EQ(result.ExitStatus, 0) << file << result.Err;
     EXPECT_EQ(result.Out, "") << file;
   }
+}
+
+TEST_F(ModelDump, SpecialFilesAreRefusedWithoutWaiting) {
+  // A FIFO with no writer would block any ordinary open for good.
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const char* kind : {"samples", "shapes", "word", "piece", "piecelist", "skeleton"}) {
+    for (const std::string& file : {std::string("/dev/null"), std::string("/dev/zero"), fifo}) {
+      const ToolResult result = Dump({"dump", "--kind", kind, file});
+      EXPECT_EQ(result.ExitStatus, 1) << kind << " " << file;
+      EXPECT_EQ(result.Out, "") << kind << " " << file;
+      EXPECT_NE(result.Err.find(file + ": not a regular file"), std::string::npos) << result.Err;
+    }
+  }
+}
+
+TEST_F(ModelDump, SamplesAreReadAtTheTablesStrideWhateverSpareBytesFollow) {
+  // Two samples of 0, 1, 2, ... and two spare floats after them: a stride
+  // taken from the record's size would be one float too long.
+  struct Case {
+    const char* file;
+    int16_t floats;
+  };
+  const Case cases[] = {
+      {"spare.bin", 12},
+      {"spare-wide.bin", 16},
+      {"VlmrRcgnSegm.bin", 12},
+      {"VlmrRcgnChar.bin", 16},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> first, second;
+    std::string expected = "k\t2\n\t";
+    for (int f = 0; f < c.floats; ++f) {
+      first.push_back(static_cast<float>(f));
+      second.push_back(static_cast<float>(c.floats + f));
+      expected += (f ? " " : "") + std::to_string(f);
+    }
+    expected += "\n\t";
+    for (int f = 0; f < c.floats; ++f) expected += (f ? " " : "") + std::to_string(c.floats + f);
+    expected += "\n";
+    SampleTableWriter writer(c.floats);
+    ASSERT_TRUE(writer.AddRecord(u"k", {first, second}));
+    std::vector<uint8_t> bytes = writer.Bytes();
+    bytes.insert(bytes.end(), 8, 0x41);
+    bytes[4] = static_cast<uint8_t>(bytes[4] + 8);  // the record's size, below 256 here
+    ASSERT_TRUE(platform::WriteWholeFile(PathOf(c.file), bytes));
+    const ToolResult result = Dump({"dump", "--kind", "samples", PathOf(c.file)});
+    EXPECT_EQ(result.ExitStatus, 0) << c.file << result.Err;
+    EXPECT_EQ(result.Out, expected) << c.file;
+  }
+  // A system table read wide whose records hold narrow samples: the engine
+  // gets no sample, and the dump calls the file damaged.
+  SampleTableWriter narrow(12);
+  ASSERT_TRUE(narrow.AddRecord(u"k", {std::vector<float>(12, 1.0f)}));
+  ASSERT_TRUE(narrow.Save(PathOf("VlmrRcgnNum.bin")));
+  const ToolResult result = Dump({"dump", PathOf("VlmrRcgnNum.bin")});
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_NE(result.Err.find("sample 0 of 16 floats runs past its record"), std::string::npos) << result.Err;
+}
+
+TEST_F(ModelDump, PrintsTheSampleArchiveWordByWord) {
+  WordSampleArchiveWriter writer;
+  writer.Add({{{10, 20}, {30, -40}}, {{5, 70000}}}, {{{1, 2}}});
+  writer.Add({{{7, 8}}}, {});
+  const std::string expected =
+      "0\ttraces=2 marks=1\n\ttrace 10,20 30,-40\n\ttrace 5,70000\n\tmark 1,2\n"
+      "1\ttraces=1 marks=0\n\ttrace 7,8\n";
+  ASSERT_TRUE(writer.Save(PathOf("VlmrRcgnHlp.arc")));
+  ASSERT_TRUE(writer.Save(PathOf("practice.arc")));
+  // The system's name tells the kind; any other name needs --kind.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"dump", PathOf("VlmrRcgnHlp.arc")},
+        std::vector<std::string>{"dump", "--kind", "words", PathOf("practice.arc")}}) {
+    const ToolResult result = Dump(args);
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_EQ(result.Out, expected);
+  }
+  // Read as a shape table it is damaged, and so is a cut archive.
+  EXPECT_EQ(Dump({"dump", PathOf("practice.arc")}).ExitStatus, 1);
+  std::vector<uint8_t> cut = writer.Bytes();
+  cut.resize(cut.size() - 1);
+  ASSERT_TRUE(platform::WriteWholeFile(PathOf("VlmrRcgnHlp.arc"), cut));
+  const ToolResult damaged = Dump({"dump", PathOf("VlmrRcgnHlp.arc")});
+  EXPECT_EQ(damaged.ExitStatus, 1);
+  EXPECT_EQ(damaged.Out, "");
+  EXPECT_NE(damaged.Err.find("runs past the end"), std::string::npos) << damaged.Err;
 }
 
 TEST_F(ModelDump, KeysCannotBreakTheLines) {
