@@ -64,6 +64,7 @@ inline constexpr int GWLP_USERDATA = -21;
 
 // What GetLastError reports after a call of the window system failed.
 inline constexpr uint32_t ERROR_SUCCESS = 0;
+inline constexpr uint32_t ERROR_FILE_NOT_FOUND = 2;
 inline constexpr uint32_t ERROR_ACCESS_DENIED = 5;
 inline constexpr uint32_t ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr uint32_t ERROR_INVALID_PARAMETER = 87;
