@@ -3,6 +3,7 @@
 #include "platform/message_endpoint.h"
 #include "platform/messages.h"
 #include "platform/process_identity.h"
+#include "platform/screen_windows.h"
 #include "platform/window_system.h"
 
 namespace sirwand::platform {
@@ -60,6 +61,7 @@ HWND CreateWindowEx(uint32_t ex_style, std::u16string_view class_name, std::u16s
   local.parent = parent;
   local.class_name = window_class->lpszClassName;
   system->AddLocal(window, std::move(local));
+  ScreenAddWindow(window, style, ex_style, x, y, width, height, parent);
   if (SendMessage(window, WM_CREATE, 0, create_param) == -1) {
     DestroyWindow(window);
     return 0;
@@ -92,6 +94,7 @@ bool DestroyWindow(HWND window) {
   system->CallWindow(thread, window, WM_DESTROY, 0, 0, &ignored);
   for (HWND child : system->LocalChildren(window)) DestroyWindow(child);
   if (MessageEndpoint* endpoint = MessageEndpoint::Current()) endpoint->KillTimersOf(window);
+  ScreenRemoveWindow(window);
   system->table().RemoveWindow(window);
   system->RemoveLocal(window);
   return true;
@@ -128,7 +131,11 @@ int32_t GetWindowThreadProcessId(HWND window, int32_t* process) {
   return record ? record->thread : 0;
 }
 
-LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT result = 0;
+  ScreenDefaultProc(window, message, wparam, lparam, &result);
+  return result;
+}
 
 LPARAM SetWindowLongPtr(HWND window, int index, LPARAM value) {
   WindowSystem* system = WindowSystem::Instance();

@@ -56,7 +56,9 @@ std::u16string GetWindowText(HWND window);
 // 0 for a stale handle.
 int32_t GetWindowThreadProcessId(HWND window, int32_t* process);
 
-// The default handling of a message: nothing, result 0.
+// The default handling of a message: WM_PAINT validates the window,
+// WM_ERASEBKGND fills it with its class's background brush; anything else
+// does nothing, result 0.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The per-window value GWLP_USERDATA of a window of this process (for a

@@ -31,4 +31,17 @@ inline constexpr UINT kPostThenSend = WM_USER + 7;
 inline constexpr UINT kPostedBack = WM_USER + 8;
 inline constexpr UINT kSentBack = WM_USER + 9;
 
+// With a place on the screen (window_peer CLASS TITLE EVENT X Y W H COLOUR)
+// the window is a visible pop-up that paints its client area in its colour.
+// Sent: the colour becomes wParam (painted when next invalidated).
+inline constexpr UINT kSetColour = WM_USER + 10;
+// Sent: the number of WM_LBUTTONDOWN that arrived, times 2^32, plus the
+// lParam of the last one.
+inline constexpr UINT kTaps = WM_USER + 11;
+// Sent: the number of WM_PAINT handled.
+inline constexpr UINT kPaints = WM_USER + 12;
+// Posted: signals the named event given, so a test knows that every message
+// posted before this one was handled.
+inline constexpr UINT kSync = WM_USER + 13;
+
 }  // namespace sirwand::testing::peer
