@@ -39,20 +39,24 @@ Layout MakeLayout(cairo_t* cr, const DeviceContext& dc, std::u16string_view text
   const std::string utf8 = Utf16ToUtf8(shown);
   pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
 
-  if ((format & DT_RTLREADING) != 0) {
-    pango_layout_set_auto_dir(layout.get(), false);
-    pango_context_set_base_dir(pango_layout_get_context(layout.get()), PANGO_DIRECTION_RTL);
-    pango_layout_context_changed(layout.get());
-  }
+  // The reading direction is the format's, never guessed from the text, so
+  // that left and right mean those of the screen.
+  pango_layout_set_auto_dir(layout.get(), false);
+  pango_context_set_base_dir(pango_layout_get_context(layout.get()),
+                             (format & DT_RTLREADING) != 0 ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+  pango_layout_context_changed(layout.get());
   const bool wrap = (format & DT_WORDBREAK) != 0 && (format & DT_SINGLELINE) == 0;
   if (wrap && width > 0) {
     pango_layout_set_width(layout.get(), width * PANGO_SCALE);
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-    PangoAlignment alignment = PANGO_ALIGN_LEFT;
-    if ((format & DT_CENTER) != 0) alignment = PANGO_ALIGN_CENTER;
-    if ((format & DT_RIGHT) != 0) alignment = PANGO_ALIGN_RIGHT;
-    pango_layout_set_alignment(layout.get(), alignment);
   }
+  PangoAlignment alignment = PANGO_ALIGN_LEFT;
+  if ((format & DT_CENTER) != 0) {
+    alignment = PANGO_ALIGN_CENTER;
+  } else if ((format & DT_RIGHT) != 0) {
+    alignment = PANGO_ALIGN_RIGHT;
+  }
+  pango_layout_set_alignment(layout.get(), alignment);
   return layout;
 }
 
@@ -78,18 +82,6 @@ int DrawText(HDC handle, std::u16string_view text, RECT* rect, UINT format) {
     dc->End(cr);
     return logical.height;
   }
-  // A wrapped layout is as wide as the rectangle and aligns its own lines;
-  // a single one is placed here.
-  double x = rect->left;
-  if (wrap) {
-    x = rect->left;
-  } else if ((format & DT_CENTER) != 0) {
-    x = rect->left + std::floor((width - logical.width) / 2.0) - logical.x;
-  } else if ((format & DT_RIGHT) != 0) {
-    x = rect->right - logical.width - logical.x;
-  } else {
-    x -= logical.x;
-  }
   double y = rect->top;
   if ((format & DT_SINGLELINE) != 0 && (format & DT_VCENTER) != 0) {
     y = rect->top + std::floor((height - logical.height) / 2.0);
@@ -100,11 +92,6 @@ int DrawText(HDC handle, std::u16string_view text, RECT* rect, UINT format) {
     cairo_rectangle(cr, rect->left, rect->top, width, height);
     cairo_clip(cr);
   }
-  if (dc->background_mode == OPAQUE) {
-    SetColour(cr, dc->background);
-    cairo_rectangle(cr, wrap ? rect->left + logical.x : x + logical.x, y + logical.y, logical.width, logical.height);
-    cairo_fill(cr);
-  }
   // Letters are smoothed, unlike lines: Arabic script is unreadable
   // otherwise at the device's sizes.
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
@@ -113,6 +100,29 @@ int DrawText(HDC handle, std::u16string_view text, RECT* rect, UINT format) {
   pango_cairo_context_set_font_options(pango_layout_get_context(layout.get()), options);
   cairo_font_options_destroy(options);
   pango_layout_context_changed(layout.get());
+  // A wrapped layout is as wide as the rectangle and aligns its lines
+  // itself; an unwrapped one is placed here.
+  double x = rect->left;
+  if (!wrap) {
+    if ((format & DT_CENTER) != 0) {
+      x += std::floor((width - logical.width) / 2.0);
+    } else if ((format & DT_RIGHT) != 0) {
+      x += width - logical.width;
+    }
+    x -= logical.x;
+  }
+  if (dc->background_mode == OPAQUE) {
+    SetColour(cr, dc->background);
+    PangoLayoutIter* lines = pango_layout_get_iter(layout.get());
+    do {
+      PangoRectangle box;
+      pango_layout_iter_get_line_extents(lines, nullptr, &box);
+      pango_extents_to_pixels(&box, nullptr);
+      cairo_rectangle(cr, x + box.x, y + box.y, box.width, box.height);
+    } while (pango_layout_iter_next_line(lines));
+    pango_layout_iter_free(lines);
+    cairo_fill(cr);
+  }
   SetColour(cr, dc->text_colour);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout.get());
