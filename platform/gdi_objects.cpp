@@ -15,7 +15,7 @@ namespace {
 // The fonts the device draws with: an Arabic face from the Debian font
 // packages the set-up installs, with a general face behind it for anything
 // else.
-constexpr const char* kSystemFamilies = "KacstBook, KacstOne, Noto Sans Arabic, DejaVu Sans, sans-serif";
+constexpr const char* kSystemFamilies = "KacstOne, KacstBook, DejaVu Sans, sans-serif";
 constexpr int32_t kSystemFontHeight = -13;
 // The one-pixel bitmap of a new memory device context; not one of the
 // programs' stock objects.

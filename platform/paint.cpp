@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/device_context.h"
+#include "platform/dialogs.h"
 #include "platform/drawing.h"
 #include "platform/drawing_objects.h"
 #include "platform/messages.h"
@@ -24,7 +25,7 @@ cairo_rectangle_int_t ToCairo(const RECT& r) { return {r.left, r.top, r.right - 
 
 // The title bar or border of a window, drawn through a device context over
 // its frame only.
-void DrawFrame(HWND window, const cairo_region_t* frame, uint32_t style) {
+void DrawFrame(HWND window, const cairo_region_t* frame, uint32_t style, uint32_t ex_style) {
   HDC dc = MakeScreenDC(window, false, frame);
   if (dc == nullptr) return;
   RECT outer;
@@ -37,7 +38,19 @@ void DrawFrame(HWND window, const cairo_region_t* frame, uint32_t style) {
     SetTextColor(dc, kCaptionText);
     SetBkMode(dc, TRANSPARENT);
     RECT title{6, 0, box.right - 6, kCaptionHeight};
+    const bool ok = (ex_style & WS_EX_CAPTIONOKBTN) != 0;
+    if (ok) title.right -= kCaptionOkWidth;
     DrawText(dc, GetWindowText(window), &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    if (ok) {
+      // The OK button: a framed "ok" at the bar's right end.
+      const RECT button{box.right - kCaptionOkWidth + 2, 4, box.right - 3, kCaptionHeight - 4};
+      SelectObject(dc, GetStockObject(NULL_BRUSH));
+      SelectObject(dc, GetStockObject(WHITE_PEN));
+      RoundRect(dc, button.left, button.top, button.right, button.bottom, 6, 6);
+      RECT label = button;
+      DrawText(dc, u"ok", &label, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+      SelectObject(dc, GetStockObject(BLACK_PEN));
+    }
   } else {
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     HPEN pen = CreatePen(PS_SOLID, 1, kBorderColour);
@@ -116,9 +129,10 @@ bool UpdateWindow(HWND window) {
     }
     due = IsShown(lock.layout(), *p) && (!IsEmpty(p->update) || (p->erase & 2) != 0);
   }
-  // SendMessage runs the paint in the window's own thread; to a program
-  // that died it fails at once.
-  if (due) SendMessage(window, WM_PAINT, 0, 0);
+  // The paint runs in the window's own thread (to a program that died the
+  // send fails at once). That thread looks again whether anything is left
+  // to paint: a queued WM_PAINT may have done it meanwhile.
+  if (due) SendMessage(window, WM_SYNCPAINT, 0, 0);
   return true;
 }
 
@@ -140,6 +154,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   RECT update;
   uint32_t erase = 0;
   uint32_t style = 0;
+  uint32_t ex_style = 0;
   Region frame;
   Region marked;
   {
@@ -153,6 +168,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     update = p->update;
     erase = p->erase;
     style = p->style;
+    ex_style = p->ex_style;
     p->update = {};
     p->erase = 0;
     p->paint_posted = 0;
@@ -165,7 +181,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     const cairo_rectangle_int_t part = ToCairo(IsEmpty(update) ? RECT{} : Offset(update, client.left, client.top));
     marked = Region(cairo_region_create_rectangle(&part));
   }
-  if (frame && !cairo_region_is_empty(frame.get())) DrawFrame(window, frame.get(), style);
+  if (frame && !cairo_region_is_empty(frame.get())) DrawFrame(window, frame.get(), style, ex_style);
   HDC dc = MakeScreenDC(window, true, marked.get());
   if (dc == nullptr) return nullptr;
   paint->hdc = dc;
@@ -191,6 +207,10 @@ bool ScreenDefaultProc(HWND window, UINT message, WPARAM wparam, LPARAM /*lparam
       *result = 0;
       return true;
     }
+    case WM_SYNCPAINT:
+      if (TakePaintDue(window)) SendMessage(window, WM_PAINT, 0, 0);
+      *result = 0;
+      return true;
     case WM_ERASEBKGND: {
       *result = 0;
       WindowSystem* system = WindowSystem::Instance();

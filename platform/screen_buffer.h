@@ -33,6 +33,7 @@ struct Placement {
   RECT update;  // client coordinates; empty when nothing waits to be painted
   uint32_t erase;
   uint32_t paint_posted;  // a WM_PAINT is on its way to the owner's queue
+  uint32_t id;            // a child's control id
 };
 
 class ScreenBuffer {

@@ -19,7 +19,7 @@ bool UnregisterClass(std::u16string_view class_name, HINSTANCE /*instance*/) {
 }
 
 HWND CreateWindowEx(uint32_t ex_style, std::u16string_view class_name, std::u16string_view title, uint32_t style,
-                    int32_t x, int32_t y, int32_t width, int32_t height, HWND parent, uint32_t /*menu*/,
+                    int32_t x, int32_t y, int32_t width, int32_t height, HWND parent, uint32_t menu,
                     HINSTANCE /*instance*/, LPARAM create_param) {
   // The endpoint first: a window must be reachable the moment it is found.
   MessageEndpoint* endpoint = MessageEndpoint::Current();
@@ -61,7 +61,7 @@ HWND CreateWindowEx(uint32_t ex_style, std::u16string_view class_name, std::u16s
   local.parent = parent;
   local.class_name = window_class->lpszClassName;
   system->AddLocal(window, std::move(local));
-  ScreenAddWindow(window, style, ex_style, x, y, width, height, parent);
+  ScreenAddWindow(window, style, ex_style, x, y, width, height, parent, menu);
   if (SendMessage(window, WM_CREATE, 0, create_param) == -1) {
     DestroyWindow(window);
     return 0;
@@ -122,6 +122,18 @@ std::u16string GetWindowText(HWND window) {
   if (system == nullptr) return {};
   const auto record = system->table().Read(window);
   return record ? record->title : std::u16string();
+}
+
+bool SetWindowText(HWND window, std::u16string_view text) {
+  WindowSystem* system = WindowSystem::Instance();
+  if (system == nullptr) return false;
+  if (!system->table().SetTitle(window, text)) {
+    SetLastError(text.size() > SharedObjectTable::kMaxNameUnits ? ERROR_INVALID_PARAMETER
+                                                                 : ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  ScreenTextChanged(window);
+  return true;
 }
 
 int32_t GetWindowThreadProcessId(HWND window, int32_t* process) {

@@ -70,7 +70,7 @@ bool ReadPlacement(HWND window, Read read) {
 }  // namespace
 
 void ScreenAddWindow(HWND window, uint32_t style, uint32_t ex_style, int32_t x, int32_t y, int32_t width,
-                     int32_t height, HWND parent) {
+                     int32_t height, HWND parent, uint32_t id) {
   ScreenBuffer* screen = ScreenBuffer::Instance();
   if (screen == nullptr) return;
   std::vector<HWND> to_post;
@@ -91,6 +91,7 @@ void ScreenAddWindow(HWND window, uint32_t style, uint32_t ex_style, int32_t x, 
     p.width = std::max(width, 0);
     p.height = std::max(height, 0);
     p.z = ++lock.layout().next_z;
+    p.id = (style & WS_CHILD) != 0 ? id : 0;
     p.visible = (style & WS_VISIBLE) != 0 ? 1 : 0;
     if (p.visible) InvalidateTree(lock.layout(), p, &to_post);
   }
@@ -114,6 +115,38 @@ void ScreenRemoveWindow(HWND window) {
     to_post = Expose(layout, covered, window);
   }
   PostPaints(to_post);
+}
+
+void ScreenTextChanged(HWND window) {
+  ScreenBuffer* screen = ScreenBuffer::Instance();
+  if (screen == nullptr) return;
+  bool post = false;
+  {
+    ScreenBuffer::Lock lock(*screen);
+    Placement* p = LivePlacement(lock.layout(), window);
+    if (p == nullptr) return;
+    // A control shows its text inside; another window in its title bar.
+    post = p->parent != 0 ? AddUpdate(*p, kEverything, true, false) : AddUpdate(*p, {}, false, true);
+  }
+  if (post) PostMessage(window, WM_PAINT, 0, 0);
+}
+
+HWND ScreenChildById(HWND parent, uint32_t id) {
+  ScreenBuffer* screen = ScreenBuffer::Instance();
+  if (screen == nullptr) return 0;
+  ScreenBuffer::Lock lock(*screen);
+  for (const Placement* child : ChildrenTopDown(lock.layout(), parent)) {
+    if (child->id == id) return child->window;
+  }
+  return 0;
+}
+
+uint32_t ScreenControlId(HWND window) {
+  ScreenBuffer* screen = ScreenBuffer::Instance();
+  if (screen == nullptr) return 0;
+  ScreenBuffer::Lock lock(*screen);
+  const Placement* p = LivePlacement(lock.layout(), window);
+  return p == nullptr ? 0 : p->id;
 }
 
 bool SetWindowPos(HWND window, HWND insert_after, int32_t x, int32_t y, int32_t width, int32_t height, UINT flags) {

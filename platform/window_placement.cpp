@@ -144,6 +144,12 @@ Region VisibleRegion(ScreenBuffer::Layout& layout, const Placement& window, bool
     const cairo_rectangle_int_t none{0, 0, 0, 0};
     return Region(cairo_region_create_rectangle(&none));
   }
+  // A window never paints over its children.
+  for (const Placement* child : ChildrenTopDown(layout, window.window)) {
+    if (!child->visible) continue;
+    const cairo_rectangle_int_t cover = ToCairo(WindowRectOnScreen(layout, *child));
+    cairo_region_subtract_rectangle(region.get(), &cover);
+  }
   const Placement* level = &window;
   for (int depth = 0; depth < kMaxNesting && level != nullptr; ++depth) {
     for (const Placement* sibling : ChildrenTopDown(layout, level->parent)) {

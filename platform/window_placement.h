@@ -44,8 +44,8 @@ bool IsShown(ScreenBuffer::Layout& layout, const Placement& window);
 std::vector<Placement*> ChildrenTopDown(ScreenBuffer::Layout& layout, HWND parent);
 
 // What is visible of the window (or of its client area) in screen
-// coordinates: inside the screen and every ancestor's client area, and not
-// under a visible sibling of it or of an ancestor.
+// coordinates: inside the screen and every ancestor's client area, not
+// under a visible sibling of it or of an ancestor, nor under a visible child.
 Region VisibleRegion(ScreenBuffer::Layout& layout, const Placement& window, bool client_only);
 
 // The deepest shown window under a screen point, 0 for the desktop.
