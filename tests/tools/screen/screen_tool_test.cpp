@@ -6,16 +6,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/device_context.h"
+#include "platform/dialogs.h"
 #include "platform/drawing.h"
 #include "platform/drawing_objects.h"
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
+#include "tests/support/child_process.h"
 #include "tests/support/tool_run.h"
 #include "tests/support/window_test_device.h"
 
@@ -112,6 +115,48 @@ TEST_F(ScreenToolTest, ShotSavesTheScreenAndWindowsListsThem) {
   EXPECT_NE(listed.Out.find("Pad \"writing pad\" (40,100)-(200,220) visible pid " + std::to_string(getpid())),
             std::string::npos)
       << listed.Out;
+}
+
+// The modal dialog's procedure: once shown, it has sirwand-screen tap its OK
+// button from another process.
+constexpr UINT kShown = WM_USER + 20;
+std::unique_ptr<testing::ChildProcess> g_tapper;
+std::string g_device;
+
+intptr_t TappedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    PostMessage(dialog, kShown, 0, 0);
+    return 1;
+  }
+  if (message == kShown) {
+    RECT ok;
+    GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+    g_tapper = std::make_unique<testing::ChildProcess>(
+        std::string(SIRWAND_TOOLS_DIR) + "/sirwand-screen",
+        std::vector<std::string>{"--device", g_device, "tap", std::to_string((ok.left + ok.right) / 2),
+                                 std::to_string((ok.top + ok.bottom) / 2)});
+    return 1;
+  }
+  if (message == WM_COMMAND && wparam == MAKEWPARAM(IDOK, BN_CLICKED)) {
+    EndDialog(dialog, IDOK);
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(ScreenToolTest, AModalDialogIsAnsweredByATap) {
+  DialogTemplate dialog;
+  std::string error;
+  ASSERT_TRUE(ParseDialogTemplate("dialog 100 60\ncaption \"Question\"\n"
+                                  "static 10 5 5 90 20 center \"Go on?\"\n"
+                                  "button 1 5 35 40 14 \"Yes\"\nbutton 2 55 35 40 14 \"No\"\n",
+                                  &dialog, &error))
+      << error;
+  g_device = device_;
+  EXPECT_EQ(DialogBoxIndirectParam(dialog, 0, &TappedProc, 0), IDOK);
+  ASSERT_NE(g_tapper, nullptr);
+  EXPECT_EQ(g_tapper->Wait(), 0);
+  g_tapper.reset();
 }
 
 TEST_F(ScreenToolTest, BadArgumentsAndFilesFail) {
