@@ -19,7 +19,7 @@ namespace sirwand::platform {
 namespace {
 
 constexpr uint64_t kMagic = 0x5342574e53435231ull;  // "SBWNSCR1"
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 
 std::mutex g_start_mutex;
 // Mapped for the life of the process, like the window system it joins.

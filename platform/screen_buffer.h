@@ -53,6 +53,7 @@ class ScreenBuffer {
     uint32_t focus;
     uint32_t capture;
     uint32_t next_z;
+    uint32_t display_attached;  // someone shows the screen to a person
     Placement placements[SharedObjectTable::kWindowSlots];
     alignas(64) uint32_t pixels[kWidth * kHeight];
   };

@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 
+#include <filesystem>
 #include <vector>
+
+#include "platform/device_folder.h"
 
 #include "platform/screen_buffer.h"
 #include "platform/window.h"
@@ -25,6 +28,24 @@ void AddLevel(ScreenBuffer::Layout& layout, HWND parent, int depth, std::vector<
 }
 
 }  // namespace
+
+void SetDisplayAttached(bool attached) {
+  ScreenBuffer* screen = ScreenBuffer::Instance();
+  if (screen == nullptr) return;
+  ScreenBuffer::Lock lock(*screen);
+  lock.layout().display_attached = attached ? 1 : 0;
+}
+
+bool IsDisplayAttached() {
+  // A device whose screen was never made has no display: the headless tools
+  // do not make one by asking.
+  std::error_code error;
+  if (!std::filesystem::exists(DeviceRoot() / "run" / "screen", error)) return false;
+  ScreenBuffer* screen = ScreenBuffer::Instance();
+  if (screen == nullptr) return false;
+  ScreenBuffer::Lock lock(*screen);
+  return lock.layout().display_attached != 0;
+}
 
 bool SaveScreenshot(const std::string& path) {
   ScreenBuffer* screen = ScreenBuffer::Instance();

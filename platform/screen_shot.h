@@ -10,6 +10,12 @@
 
 namespace sirwand::platform {
 
+// Whether the device's screen is shown to a person. Until a display is
+// attached the programs run headless: a message box writes its text to
+// standard error and returns at once instead of waiting for a tap.
+void SetDisplayAttached(bool attached);
+bool IsDisplayAttached();
+
 // Saves the screen as it is now; false when the screen cannot be reached or
 // the file cannot be written.
 bool SaveScreenshot(const std::string& path);
