@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/modules.h"
 #include "platform/drawing.h"
 #include "platform/drawing_objects.h"
 #include "platform/named_event.h"
@@ -52,6 +53,10 @@ LRESULT PeerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       return (g_taps << 32) | (g_last_tap & 0xFFFFFFFF);
     case peer::kPaints:
       return g_paints;
+    case peer::kLoadProbe:
+      return reinterpret_cast<LRESULT>(LoadLibrary(u"\\Windows\\Probe.dll"));
+    case peer::kFreeProbe:
+      return FreeLibrary(reinterpret_cast<HMODULE>(lparam)) ? 1 : 0;
     case peer::kSync:
       g_ready->Set();
       return 0;

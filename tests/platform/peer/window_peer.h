@@ -43,5 +43,9 @@ inline constexpr UINT kPaints = WM_USER + 12;
 // Posted: signals the named event given, so a test knows that every message
 // posted before this one was handled.
 inline constexpr UINT kSync = WM_USER + 13;
+// Sent: loads "\Windows\Probe.dll" and returns its module handle.
+inline constexpr UINT kLoadProbe = WM_USER + 14;
+// Sent: frees the library loaded by kLoadProbe; returns 1 on success.
+inline constexpr UINT kFreeProbe = WM_USER + 15;
 
 }  // namespace sirwand::testing::peer
