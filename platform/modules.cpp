@@ -1,12 +1,6 @@
 #include "platform/modules.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +14,7 @@
 
 #include "platform/device_folder.h"
 #include "platform/process_identity.h"
+#include "platform/run_file_mapping.h"
 #include "platform/run_folder.h"
 #include "platform/window_system.h"
 
@@ -49,10 +44,7 @@ struct ModuleSlot {
 };
 
 struct ModuleLayout {
-  uint64_t magic;
-  uint32_t version;
-  uint32_t size;
-  pthread_mutex_t mutex;
+  RunFileHead head;
   ModuleSlot slots[kSlots];
 };
 
@@ -60,45 +52,14 @@ struct ModuleLayout {
 // run folder: which file has which handle, and who holds it.
 class ModuleTable {
  public:
-  explicit ModuleTable(const RunFolder& folder) {
-    const int fd = ::openat(folder.fd(), "modules", O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open the module table");
-    ::flock(fd, LOCK_EX);
-    struct stat info {};
-    ::fstat(fd, &info);
-    const size_t size = sizeof(ModuleLayout);
-    bool fresh = static_cast<size_t>(info.st_size) != size;
-    if (fresh && (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0)) {
-      ::close(fd);
-      throw std::system_error(errno, std::generic_category(), "cannot size the module table");
-    }
-    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memory == MAP_FAILED) {
-      ::close(fd);
-      throw std::system_error(errno, std::generic_category(), "cannot map the module table");
-    }
-    layout_ = static_cast<ModuleLayout*>(memory);
-    if (layout_->magic != kMagic || layout_->version != kVersion || layout_->size != size) fresh = true;
-    if (fresh) {
-      std::memset(memory, 0, size);
-      pthread_mutexattr_t attributes;
-      pthread_mutexattr_init(&attributes);
-      pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
-      pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-      pthread_mutex_init(&layout_->mutex, &attributes);
-      pthread_mutexattr_destroy(&attributes);
-      layout_->size = static_cast<uint32_t>(size);
-      layout_->version = kVersion;
-      layout_->magic = kMagic;
-    }
-    ::flock(fd, LOCK_UN);
-    ::close(fd);
-  }
+  explicit ModuleTable(const RunFolder& folder)
+      : layout_(static_cast<ModuleLayout*>(
+            MapRunFile(folder, "modules", sizeof(ModuleLayout), kMagic, kVersion, nullptr))) {}
 
   // Adds one hold of this process on the library's slot (making the slot
   // when no live program holds it); the slot's index, or -1 when full.
   int Hold(const std::string& path) {
-    Guard guard(layout_);
+    RunFileLock guard(&layout_->head);
     const ProcessIdentity& self = CurrentProcess();
     ModuleSlot* found = nullptr;
     ModuleSlot* empty = nullptr;
@@ -130,7 +91,7 @@ class ModuleTable {
 
   void Release(int index) {
     if (index < 0 || index >= static_cast<int>(kSlots)) return;
-    Guard guard(layout_);
+    RunFileLock guard(&layout_->head);
     const ProcessIdentity& self = CurrentProcess();
     ModuleSlot& slot = layout_->slots[index];
     for (auto& h : slot.holders) {
@@ -143,7 +104,7 @@ class ModuleTable {
   }
 
   bool HeldElsewhere(const std::string& path) {
-    Guard guard(layout_);
+    RunFileLock guard(&layout_->head);
     const ProcessIdentity& self = CurrentProcess();
     for (auto& slot : layout_->slots) {
       DropDead(slot);
@@ -156,17 +117,6 @@ class ModuleTable {
   }
 
  private:
-  class Guard {
-   public:
-    explicit Guard(ModuleLayout* layout) : mutex_(&layout->mutex) {
-      if (pthread_mutex_lock(mutex_) == EOWNERDEAD) pthread_mutex_consistent(mutex_);
-    }
-    ~Guard() { pthread_mutex_unlock(mutex_); }
-
-   private:
-    pthread_mutex_t* mutex_;
-  };
-
   static std::string_view PathOf(const ModuleSlot& slot) {
     return {slot.path, std::min<size_t>(slot.path_length, kMaxPathBytes)};
   }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/run_file_mapping.h"
 #include "platform/screen_types.h"
 #include "platform/shared_object_table.h"
 
@@ -45,10 +46,7 @@ class ScreenBuffer {
   static constexpr uint32_t kDesktopColour = 0x00D8E0E8;
 
   struct Layout {
-    uint64_t magic;
-    uint32_t version;
-    uint32_t size;
-    pthread_mutex_t mutex;
+    RunFileHead head;
     uint32_t foreground;
     uint32_t focus;
     uint32_t capture;
@@ -63,25 +61,21 @@ class ScreenBuffer {
   static ScreenBuffer* Instance();
 
   explicit ScreenBuffer(const RunFolder& folder);
-  ~ScreenBuffer();
   ScreenBuffer(const ScreenBuffer&) = delete;
   ScreenBuffer& operator=(const ScreenBuffer&) = delete;
 
   uint32_t* pixels() { return layout_->pixels; }
 
-  // Holds the screen's lock: a process-shared robust mutex, so that a program
-  // that dies while holding it does not stop the device. Nothing that sends
-  // a message or takes the object table's lock first runs under it.
+  // Holds the screen's lock. Nothing that sends a message or takes the
+  // object table's lock first runs under it.
   class Lock {
    public:
-    explicit Lock(ScreenBuffer& screen);
-    ~Lock();
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
+    explicit Lock(ScreenBuffer& screen) : layout_(screen.layout_), lock_(&layout_->head) {}
     Layout& layout() { return *layout_; }
 
    private:
     Layout* layout_;
+    RunFileLock lock_;
   };
 
  private:
