@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <memory>
 
 #include "platform/messages.h"
 #include "platform/named_event.h"
+#include "platform/processes.h"
 #include "platform/window.h"
 #include "tests/platform/peer/window_peer.h"
 #include "tests/support/child_process.h"
@@ -89,6 +92,40 @@ TEST_F(ModuleTest, TheHandleIsTheSameInEveryProgram) {
   child.Wait();
   EXPECT_FALSE(IsLibraryLoadedElsewhere(u"Probe.dll"));
   EXPECT_TRUE(FreeLibrary(mine));
+}
+
+// The device's running programs with their executables' names.
+std::vector<PROCESSENTRY32> RunningPrograms() {
+  std::vector<PROCESSENTRY32> found;
+  HSNAPSHOT snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  EXPECT_NE(snapshot, nullptr);
+  PROCESSENTRY32 entry;
+  for (bool more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    found.push_back(entry);
+  }
+  EXPECT_TRUE(CloseToolhelp32Snapshot(snapshot));
+  EXPECT_FALSE(Process32First(snapshot, &entry));
+  return found;
+}
+
+bool Lists(const std::vector<PROCESSENTRY32>& programs, int32_t pid, std::u16string_view name) {
+  return std::any_of(programs.begin(), programs.end(), [&](const PROCESSENTRY32& entry) {
+    return entry.th32ProcessID == static_cast<uint32_t>(pid) && entry.szExeFile == name;
+  });
+}
+
+TEST_F(ModuleTest, TheProcessListHoldsTheRunningDevicePrograms) {
+  EXPECT_EQ(CreateToolhelp32Snapshot(0, 0), nullptr);
+  auto ready = NamedEvent::CreateOrOpen(u"list-peer-ready");
+  auto child = std::make_unique<testing::ChildProcess>(WINDOW_PEER,
+                                                       std::vector<std::string>{"PeerWnd", "list", "list-peer-ready"});
+  ASSERT_TRUE(child->started());
+  ASSERT_EQ(ready->Wait(NamedEvent::kInfinite), NamedEvent::WaitResult::kSignalled);
+  const int32_t pid = child->pid();
+  EXPECT_TRUE(Lists(RunningPrograms(), getpid(), u"test_platform"));
+  EXPECT_TRUE(Lists(RunningPrograms(), pid, u"window_peer"));
+  child.reset();  // killed
+  EXPECT_FALSE(Lists(RunningPrograms(), pid, u"window_peer"));
 }
 
 }  // namespace
