@@ -70,8 +70,11 @@ int DrawText(HDC handle, std::u16string_view text, RECT* rect, UINT format) {
   DeviceContext* dc = CheckDC(handle);
   if (dc == nullptr || rect == nullptr) return 0;
   cairo_t* cr = dc->Begin();
-  const int32_t width = std::max(0, rect->right - rect->left);
-  const int32_t height = std::max(0, rect->bottom - rect->top);
+  // Pango measures in 1/1024 pixels within 32 bits: rectangles wider than a
+  // million pixels are taken as that wide.
+  constexpr int64_t kMaxSide = 1 << 20;
+  const auto width = static_cast<int32_t>(std::clamp<int64_t>(int64_t{rect->right} - rect->left, 0, kMaxSide));
+  const auto height = static_cast<int32_t>(std::clamp<int64_t>(int64_t{rect->bottom} - rect->top, 0, kMaxSide));
   Layout layout = MakeLayout(cr, *dc, text, format, width);
   PangoRectangle ink, logical;
   pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
