@@ -3,6 +3,7 @@
 #include "platform/message_endpoint.h"
 #include "platform/process_identity.h"
 #include "platform/window.h"
+#include "platform/screen_windows.h"
 #include "platform/window_system.h"
 
 namespace sirwand::platform {
@@ -97,6 +98,7 @@ LRESULT DispatchMessage(const MSG& message) {
   WindowSystem* system = WindowSystem::Instance();
   LRESULT result = 0;
   if (system != nullptr && message.hwnd != 0) {
+    if (message.message == WM_PAINT && !TakePaintDue(message.hwnd)) return 0;
     system->CallWindow(CurrentThreadId(), message.hwnd, message.message, message.wParam, message.lParam, &result);
   }
   return result;

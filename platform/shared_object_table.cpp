@@ -194,6 +194,18 @@ HWND SharedObjectTable::AddWindow(const WindowRecord& record) {
   return (generation << kSlotBits) | index;
 }
 
+bool SharedObjectTable::SetTitle(HWND window, std::u16string_view title) {
+  if (title.size() > kMaxNameUnits || (window >> kSlotBits) == 0) return false;
+  Lock lock(layout_);
+  WindowSlot& slot = layout_->windows[window & (kWindowSlots - 1)];
+  if (slot.live.load(std::memory_order_relaxed) == 0 ||
+      slot.generation.load(std::memory_order_relaxed) != (window >> kSlotBits)) {
+    return false;
+  }
+  StoreText(slot.title, &slot.title_length, title);
+  return true;
+}
+
 void SharedObjectTable::RemoveWindow(HWND window) {
   Lock lock(layout_);
   WindowSlot& slot = layout_->windows[window & (kWindowSlots - 1)];

@@ -56,6 +56,9 @@ class SharedObjectTable {
   // Adds a window and returns its new handle; 0 when the table is full (after
   // the windows of dead processes were taken back) or a name is too long.
   HWND AddWindow(const WindowRecord& record);
+  // Changes a live window's title; false for a stale handle or a title that
+  // is too long.
+  bool SetTitle(HWND window, std::u16string_view title);
   // Frees the window's record; its handle and every copy of it go stale.
   void RemoveWindow(HWND window);
   // Frees every window of the given thread (a message thread that ends).

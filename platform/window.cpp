@@ -3,6 +3,7 @@
 #include "platform/message_endpoint.h"
 #include "platform/messages.h"
 #include "platform/process_identity.h"
+#include "platform/screen_windows.h"
 #include "platform/window_system.h"
 
 namespace sirwand::platform {
@@ -18,7 +19,7 @@ bool UnregisterClass(std::u16string_view class_name, HINSTANCE /*instance*/) {
 }
 
 HWND CreateWindowEx(uint32_t ex_style, std::u16string_view class_name, std::u16string_view title, uint32_t style,
-                    int32_t x, int32_t y, int32_t width, int32_t height, HWND parent, uint32_t /*menu*/,
+                    int32_t x, int32_t y, int32_t width, int32_t height, HWND parent, uint32_t menu,
                     HINSTANCE /*instance*/, LPARAM create_param) {
   // The endpoint first: a window must be reachable the moment it is found.
   MessageEndpoint* endpoint = MessageEndpoint::Current();
@@ -60,6 +61,7 @@ HWND CreateWindowEx(uint32_t ex_style, std::u16string_view class_name, std::u16s
   local.parent = parent;
   local.class_name = window_class->lpszClassName;
   system->AddLocal(window, std::move(local));
+  ScreenAddWindow(window, style, ex_style, x, y, width, height, parent, menu);
   if (SendMessage(window, WM_CREATE, 0, create_param) == -1) {
     DestroyWindow(window);
     return 0;
@@ -92,6 +94,7 @@ bool DestroyWindow(HWND window) {
   system->CallWindow(thread, window, WM_DESTROY, 0, 0, &ignored);
   for (HWND child : system->LocalChildren(window)) DestroyWindow(child);
   if (MessageEndpoint* endpoint = MessageEndpoint::Current()) endpoint->KillTimersOf(window);
+  ScreenRemoveWindow(window);
   system->table().RemoveWindow(window);
   system->RemoveLocal(window);
   return true;
@@ -121,6 +124,18 @@ std::u16string GetWindowText(HWND window) {
   return record ? record->title : std::u16string();
 }
 
+bool SetWindowText(HWND window, std::u16string_view text) {
+  WindowSystem* system = WindowSystem::Instance();
+  if (system == nullptr) return false;
+  if (!system->table().SetTitle(window, text)) {
+    SetLastError(text.size() > SharedObjectTable::kMaxNameUnits ? ERROR_INVALID_PARAMETER
+                                                                 : ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  ScreenTextChanged(window);
+  return true;
+}
+
 int32_t GetWindowThreadProcessId(HWND window, int32_t* process) {
   WindowSystem* system = WindowSystem::Instance();
   const auto record = system == nullptr ? std::nullopt : system->table().Read(window);
@@ -128,7 +143,11 @@ int32_t GetWindowThreadProcessId(HWND window, int32_t* process) {
   return record ? record->thread : 0;
 }
 
-LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT result = 0;
+  ScreenDefaultProc(window, message, wparam, lparam, &result);
+  return result;
+}
 
 LPARAM SetWindowLongPtr(HWND window, int index, LPARAM value) {
   WindowSystem* system = WindowSystem::Instance();

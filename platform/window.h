@@ -52,11 +52,16 @@ HWND FindWindow(std::optional<std::u16string_view> class_name, std::optional<std
 // The window's class name and title; empty for a stale handle.
 std::u16string GetClassName(HWND window);
 std::u16string GetWindowText(HWND window);
+// Changes the title (the caption of a window with a title bar, the text of
+// a control) and paints the window again.
+bool SetWindowText(HWND window, std::u16string_view text);
 // The owning thread's id, and the owning process's id in *process when given;
 // 0 for a stale handle.
 int32_t GetWindowThreadProcessId(HWND window, int32_t* process);
 
-// The default handling of a message: nothing, result 0.
+// The default handling of a message: WM_PAINT validates the window,
+// WM_ERASEBKGND fills it with its class's background brush; anything else
+// does nothing, result 0.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The per-window value GWLP_USERDATA of a window of this process (for a

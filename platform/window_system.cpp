@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/device_folder.h"
 #include "platform/message_endpoint.h"
+#include "platform/processes.h"
 #include "platform/window.h"
 
 namespace sirwand::platform {
@@ -44,6 +45,7 @@ WindowSystem* WindowSystem::Instance() {
       return nullptr;
     }
     SetClockChangeHook(&WindowSystem::OnClockChange);
+    RegisterDeviceProcess(g_system.load(std::memory_order_relaxed)->folder());
   }
   return g_system.load(std::memory_order_relaxed);
 }

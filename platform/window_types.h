@@ -22,6 +22,9 @@ using HINSTANCE = const void*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
+// A brush of the drawing layer (platform/drawing_objects.h).
+class GdiObject;
+
 struct MSG {
   HWND hwnd = 0;
   UINT message = 0;
@@ -35,6 +38,9 @@ struct WNDCLASS {
   WNDPROC lpfnWndProc = nullptr;
   HINSTANCE hInstance = nullptr;
   std::u16string lpszClassName;
+  // What DefWindowProc erases the window's background with (nullptr: left
+  // as it is).
+  GdiObject* hbrBackground = nullptr;
 };
 
 // Messages.

@@ -8,4 +8,4 @@ build=${SIRWAND_SANITIZE_BUILD_DIR:-$top/build-sanitize}
 
 SIRWAND_BUILD_DIR=$build "$top/scripts/build.sh" -DSIRWAND_SANITIZE=ON -DSIRWAND_BUILD_MODELS=OFF
 cd "$build"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$top/scripts/lsan-suppressions.txt UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)"

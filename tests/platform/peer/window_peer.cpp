@@ -1,4 +1,5 @@
-// The helper process of the window tests: window_peer CLASS TITLE EVENT [MODE].
+// The helper process of the window tests:
+// window_peer CLASS TITLE EVENT [MODE] or window_peer CLASS TITLE EVENT X Y W H COLOUR.
 
 #include "tests/platform/peer/window_peer.h"
 
@@ -6,13 +7,20 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/modules.h"
+#include "platform/drawing.h"
+#include "platform/drawing_objects.h"
 #include "platform/named_event.h"
+#include "platform/paint.h"
+#include "platform/screen_types.h"
 #include "platform/utf.h"
+#include "platform/window_geometry.h"
 #include "platform/window.h"
 
 namespace {
@@ -26,6 +34,7 @@ constexpr UINT kNothing = WM_USER + 500;  // never sent: a filter that takes not
 int g_in_order = 0;
 std::unique_ptr<NamedEvent> g_release;
 std::unique_ptr<NamedEvent> g_released;
+std::unique_ptr<NamedEvent> g_ready;
 std::vector<int> g_hoard;  // the descriptors used up in the crowded mode
 
 // Uses up every descriptor the process may have, under a low limit.
@@ -38,6 +47,10 @@ bool Crowd() {
     g_hoard.push_back(fd);
   }
 }
+COLORREF g_colour = 0;
+int64_t g_taps = 0;
+LPARAM g_last_tap = 0;
+int64_t g_paints = 0;
 
 LRESULT PeerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -56,6 +69,36 @@ LRESULT PeerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case peer::kQuitIfCount:
       PostQuitMessage(lparam == g_in_order ? 0 : 1);
       return 0;
+    case peer::kSetColour:
+      g_colour = static_cast<COLORREF>(wparam);
+      return 0;
+    case peer::kTaps:
+      return (g_taps << 32) | (g_last_tap & 0xFFFFFFFF);
+    case peer::kPaints:
+      return g_paints;
+    case peer::kLoadProbe:
+      return reinterpret_cast<LRESULT>(LoadLibrary(u"\\Windows\\Probe.dll"));
+    case peer::kFreeProbe:
+      return FreeLibrary(reinterpret_cast<HMODULE>(lparam)) ? 1 : 0;
+    case peer::kSync:
+      g_ready->Set();
+      return 0;
+    case WM_LBUTTONDOWN:
+      ++g_taps;
+      g_last_tap = lparam;
+      return 0;
+    case WM_PAINT: {
+      ++g_paints;
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      HBRUSH brush = CreateSolidBrush(g_colour);
+      RECT client;
+      GetClientRect(window, &client);
+      FillRect(dc, client, brush);
+      DeleteObject(brush);
+      EndPaint(window, &paint);
+      return 0;
+    }
     case peer::kPostThenSend:
       PostMessage(static_cast<HWND>(wparam), peer::kPostedBack, 0, 0);
       return SendMessage(static_cast<HWND>(wparam), peer::kSentBack, 0, 0);
@@ -80,23 +123,31 @@ LRESULT PeerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) return 2;
+  if (argc != 4 && argc != 5 && argc != 9) return 2;
   const std::string mode = argc == 5 ? argv[4] : "";
   const std::u16string class_name = sirwand::platform::Utf8ToUtf16(argv[1]);
   WNDCLASS window_class;
   window_class.lpfnWndProc = &PeerProc;
   window_class.lpszClassName = class_name;
   if (RegisterClass(window_class) == 0) return 3;
-  const HWND window = CreateWindow(class_name, Utf8ToUtf16(argv[2]), WS_CAPTION, 0, 0, 100, 100, 0, 0, nullptr, 0);
+  HWND window = 0;
+  if (argc != 9) {
+    window = CreateWindow(class_name, Utf8ToUtf16(argv[2]), WS_CAPTION, 0, 0, 100, 100, 0, 0, nullptr, 0);
+  } else {
+    g_colour = static_cast<COLORREF>(std::strtoul(argv[8], nullptr, 0));
+    window = CreateWindow(class_name, Utf8ToUtf16(argv[2]), WS_POPUP | WS_VISIBLE, std::atoi(argv[4]),
+                          std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]), 0, 0, nullptr, 0);
+    UpdateWindow(window);
+  }
   if (window == 0) return 4;
-  auto ready = NamedEvent::CreateOrOpen(Utf8ToUtf16(argv[3]));
+  g_ready = NamedEvent::CreateOrOpen(Utf8ToUtf16(argv[3]));
   g_release = NamedEvent::CreateOrOpen(Utf8ToUtf16(peer::ReleaseEvent(argv[2])));
   g_released = NamedEvent::CreateOrOpen(Utf8ToUtf16(peer::ReleasedEvent(argv[2])));
-  if (!ready || !g_release || !g_released) return 5;
+  if (!g_ready || !g_release || !g_released) return 5;
   if (mode == peer::kCrowded) {
     if (SetTimer(window, kReleaseTimer, 10) == 0 || !Crowd()) return 6;
   }
-  ready->Set();
+  g_ready->Set();
   MSG message;
   while (GetMessage(&message, 0, 0, 0)) DispatchMessage(message);
   return static_cast<int>(message.wParam);

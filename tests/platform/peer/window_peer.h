@@ -48,4 +48,21 @@ inline constexpr char kCrowded[] = "crowded";
 inline std::string ReleaseEvent(const std::string& title) { return "release-" + title; }
 inline std::string ReleasedEvent(const std::string& title) { return "released-" + title; }
 
+// With a place on the screen (window_peer CLASS TITLE EVENT X Y W H COLOUR)
+// the window is a visible pop-up that paints its client area in its colour.
+// Sent: the colour becomes wParam (painted when next invalidated).
+inline constexpr UINT kSetColour = WM_USER + 20;
+// Sent: the number of WM_LBUTTONDOWN that arrived, times 2^32, plus the
+// lParam of the last one.
+inline constexpr UINT kTaps = WM_USER + 21;
+// Sent: the number of WM_PAINT handled.
+inline constexpr UINT kPaints = WM_USER + 22;
+// Posted: signals the named event given, so a test knows that every message
+// posted before this one was handled.
+inline constexpr UINT kSync = WM_USER + 23;
+// Sent: loads "\Windows\Probe.dll" and returns its module handle.
+inline constexpr UINT kLoadProbe = WM_USER + 24;
+// Sent: frees the library loaded by kLoadProbe; returns 1 on success.
+inline constexpr UINT kFreeProbe = WM_USER + 25;
+
 }  // namespace sirwand::testing::peer
