@@ -32,7 +32,5 @@ HGDIOBJ GetStockObject(int which);
 // into a device context.
 bool DeleteObject(HGDIOBJ object);
 
-inline constexpr uint32_t ERROR_FILE_NOT_FOUND = 2;
-inline constexpr uint32_t ERROR_INVALID_DATA = 13;
 
 }  // namespace sirwand::platform
