@@ -451,6 +451,17 @@ class CStroke {
   // height of the shape's first and last points.
   char16_t AlefLetterByDiacritic(const CEdgeShape& shape, const CDiacretic* mark) const;
 
+  // ---- Middle loops (engine/shapes/middle_readings.cpp) ----
+  // A clockwise loop, shape i: its mark reference point between its right
+  // side and the next shape, and (when marks are open) its readings from up
+  // to two marks over it: feh, ghain, qaf, zah, tah, ... or, with none, ain,
+  // lam or hah. A caret halves the loop's LoopWeight, for good.
+  void AddClockwiseLoopCandidates(CLoop& loop, int i, const MarkList& marks);
+  // A counter-clockwise loop, shape i: a meem, the meem-with-dash code for a
+  // dash over it, or meem and heh for a thin loop pointing down and left. A
+  // mark other than a dash is left free for the next shape.
+  void AddLoopMeemCandidates(CLoop& loop, const MarkList& marks, int i);
+
   // ---- Shape boundaries (engine/shapes/shape_boundaries.cpp) ----
   // The x where the shape after shape i begins (a decided tooth or a flat
   // seen is passed over); the last point's x when there is none.
