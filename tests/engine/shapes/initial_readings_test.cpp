@@ -8,6 +8,7 @@
 #include "engine/core/diacretic.h"
 #include "engine/core/edge_shape.h"
 #include "engine/core/stroke.h"
+#include "tests/engine/shapes/shape_fixtures.h"
 #include "tests/support/mark_builder.h"
 #include "tests/support/reading_checks.h"
 #include "tests/support/shape_builders.h"
@@ -373,6 +374,65 @@ TEST(EinStartTest, StraightStartReadsKaf) {
   s.Read();
   ExpectReadings(s.start->Final, {{u"ك", 1.0f}});
 }
+
+// An ain start over the whole hook: left and down from (100, 40), then
+// right at point 3 back up to y = 40. Its way down bulges below the chord
+// (-0.25), its bend reads kaf with 1.0, so f = 1.1; above means above the
+// right turn's y = 40.
+struct EinMarkCase {
+  const char* Name;
+  MarkSpec Mark;
+  std::vector<Reading> Expected;
+};
+
+class EinMarkedStartTest : public testing::TestWithParam<EinMarkCase> {};
+
+TEST_P(EinMarkedStartTest, Readings) {
+  const EinMarkCase& c = GetParam();
+  StartOnTrace s({{100, 40}, {60, 50}, {40, 50}, {60, 40}}, u"EIN_S", 0, 3, {c.Mark});
+  s.Read();
+  SCOPED_TRACE(c.Name);
+  ExpectReadings(s.start->Final, c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EinMarkedStartTest,
+    testing::Values(EinMarkCase{"dot above", {70, 30, u"."}, {{u"لخ", 0.34375f}, {u"نح", 0.34375f}, {u"غ", 0.3125f}}},
+                    EinMarkCase{"dot below", {70, 60, u"."}, {{u"بح", 1.0f}}},
+                    EinMarkCase{"dash above", {70, 30, u"-"}, {{u"تح", 1.0f}}},
+                    EinMarkCase{"caret below", {70, 60, u"^"}, {{u"يح", 1.0f}}},
+                    EinMarkCase{"hamza above", {70, 30, u"ء"}, {{u"ئح", 1.0f}}},
+                    EinMarkCase{"hamza below", {70, 60, u"ء"}, {{u"يح", 1.0f}}},
+                    EinMarkCase{"other above", {70, 30, u"?"}, {{u"لح", 0.52380955f}, {u"ك", 0.47619048f}}},
+                    EinMarkCase{"other below", {70, 60, u"?"}, {{u"يح", 1.0f}}}));
+
+// An ain start over the counter-clockwise loop of the fixture (points 1..4,
+// the trace's top y = 30): a letter before a meem.
+struct LoopStartCase {
+  const char* Name;
+  MarkSpec Mark;
+  std::vector<Reading> Expected;
+};
+
+class EinLoopStartTest : public testing::TestWithParam<LoopStartCase> {};
+
+TEST_P(EinLoopStartTest, Readings) {
+  const LoopStartCase& c = GetParam();
+  StartOnTrace s(fixtures::CounterClockwiseLoop(), u"EIN_S", 0, 6, {c.Mark});
+  s.Read();
+  SCOPED_TRACE(c.Name);
+  ExpectReadings(s.start->Final, c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EinLoopStartTest,
+    testing::Values(LoopStartCase{"dot above", {60, 20, u"."}, {{u"نم", 0.5f}, {u"غ", 0.5f}}},
+                    LoopStartCase{"dot below", {60, 95, u"."}, {{u"بم", 1.0f}}},
+                    LoopStartCase{"dash above", {60, 20, u"-"}, {{u"تم", 1.0f}}},
+                    LoopStartCase{"caret above", {60, 20, u"^"}, {{u"ثم", 1.0f}}},
+                    LoopStartCase{"caret below", {60, 95, u"^"}, {{u"يم", 1.0f}}},
+                    LoopStartCase{"hamza above", {60, 20, u"ء"}, {{u"ئم", 1.0f}}},
+                    LoopStartCase{"other mark", {60, 20, u"?"}, {}}));
 
 }  // namespace
 }  // namespace sirwand
