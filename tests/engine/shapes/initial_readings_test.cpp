@@ -21,7 +21,7 @@ using testkit::AddShape;
 using testkit::ExpectReadings;
 using testkit::Reading;
 
-using MarkSpec = std::tuple<int, int, const char16_t*>;  // centre x, centre y, symbol
+using MarkPlace = std::tuple<int, int, const char16_t*>;  // centre x, centre y, symbol
 
 std::unique_ptr<CDiacretic> MarkAt(int x, int y, const char16_t* symbol) {
   return testkit::MakeMark({{x - 1, y - 1}, {x + 1, y + 1}}, symbol);
@@ -31,10 +31,10 @@ std::unique_ptr<CDiacretic> MarkAt(int x, int y, const char16_t* symbol) {
 // so marks are looked for up to the trace's last x.
 struct StartOnTrace {
   StartOnTrace(std::vector<CPoint> points, const std::u16string& name, int first, int last,
-               const std::vector<MarkSpec>& specs = {}) {
+               const std::vector<MarkPlace>& places = {}) {
     trace = testkit::MakeStroke(std::move(points));
     start = AddShape(trace->StartShapes, testkit::MakeEdgeShape(name, first, last, *trace));
-    for (const auto& [x, y, symbol] : specs) marks.push_back(MarkAt(x, y, symbol));
+    for (const auto& [x, y, symbol] : places) marks.push_back(MarkAt(x, y, symbol));
   }
   void Read() { trace->AddInitialFormCandidates(*start, marks); }
   std::unique_ptr<CStroke> trace;
@@ -50,7 +50,7 @@ std::vector<CPoint> Bump() { return {{100, 50}, {80, 40}, {60, 50}, {40, 50}}; }
 // Over points 0..2 of the bump: the mean height is 45, marks above it at 30,
 // below at 60.
 struct HahLetterCase {
-  std::vector<MarkSpec> Marks;
+  std::vector<MarkPlace> Marks;
   std::u16string Letter;
   std::vector<int> UsedAfter;
 };
@@ -113,7 +113,7 @@ TEST(HahStartTest, DottedHahHasNoMeemVariant) {
 struct FehCase {
   const char* Name;
   int PieceMode;
-  std::vector<MarkSpec> Marks;
+  std::vector<MarkPlace> Marks;
   std::vector<Reading> Expected;
 };
 
@@ -143,7 +143,7 @@ struct HehMeemCase {
   const char* Name;
   const char16_t* Shape;
   int OpenLoopStart;
-  std::vector<MarkSpec> Marks;
+  std::vector<MarkPlace> Marks;
   std::vector<Reading> Expected;
   int MarkUsed;  // -1: no mark
 };
@@ -200,7 +200,7 @@ struct SeenCase {
   const char* Name;
   int StartX;
   int PieceMode, LeadingHookRemoved;
-  std::vector<MarkSpec> Marks;
+  std::vector<MarkPlace> Marks;
   std::vector<Reading> Expected;
   int CaretSeenStart;
 };
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct PairCase {
   const char* Name;
   int PieceMode;
-  std::vector<MarkSpec> Marks;
+  std::vector<MarkPlace> Marks;
   std::vector<Reading> Expected;
   float HahWeightAfter;
 };
@@ -381,7 +381,7 @@ TEST(EinStartTest, StraightStartReadsKaf) {
 // right turn's y = 40.
 struct EinMarkCase {
   const char* Name;
-  MarkSpec Mark;
+  MarkPlace Mark;
   std::vector<Reading> Expected;
 };
 
@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the trace's top y = 30): a letter before a meem.
 struct LoopStartCase {
   const char* Name;
-  MarkSpec Mark;
+  MarkPlace Mark;
   std::vector<Reading> Expected;
 };
 
