@@ -76,15 +76,18 @@ class CNabra : public CShapeBase {
   static constexpr int kPieceLevelCap = 260;
   // Safety limits of the expansion in both modes. The walk is exponential in
   // the run's length: undecided teeth grow like f(k) = f(k - 1) + f(k - 3)
-  // outside piece mode and double with each tooth in piece mode, whatever
-  // the level cap keeps, so a scribble of forty teeth would hold one
-  // recognition for seconds. A run of more shapes than kMaxRunShapes, or
-  // whose expansion would take more than kRunExpansionBudget steps (each
-  // call and each sequence appended at any level counts one), stops at the
-  // cap and is not read. Runs of real words (up to about eight teeth between
-  // a start and an end) stay far below both, so their readings do not change.
-  static constexpr int kMaxRunShapes = 24;
-  static constexpr int kRunExpansionBudget = 100000;
+  // outside piece mode and double with each tooth in piece mode (the level
+  // cap bounds what a level keeps, not how much is walked), so a scribble of
+  // forty teeth would hold one recognition for seconds. A run of more shapes
+  // than kMaxRunShapes (which also bounds the depth of the walk), or whose
+  // expansion would take more than kRunExpansionBudget steps (each call and
+  // each sequence appended at any level counts one; a step costs about a
+  // tenth of a microsecond), stops at the cap and is not read. The longest
+  // tooth rows of real words (about eight teeth, with a start and an end)
+  // take under 3000 steps in piece mode and under 200 otherwise, so their
+  // readings do not change.
+  static constexpr int kMaxRunShapes = 16;
+  static constexpr int kRunExpansionBudget = 20000;
 
   // Shape tests of the runs.
   // Shape i can sit inside a run by itself.
