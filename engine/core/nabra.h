@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/point.h"
@@ -50,13 +51,22 @@ class CNabra : public CShapeBase {
   // Finds the runs of the trace and writes the readings of each: its first
   // shape gets the ranked letter sequences, its other shapes U+FFFF.
   void AnalyseRuns(CStroke& stroke, int lastPiece);
+  // The runs of RunStroke, first and last shape of each, in trace order
+  // (a run of one shape included).
+  std::vector<std::pair<int, int>> FindRuns() const;
+  // The product of the options of the run's shapes: 2 for a zigzag with a
+  // tooth score, 1 plus 1 for each further weight of a loop. Counting stops
+  // once it reaches kRunOptionLimit; a run that reaches it is not read.
+  long RunOptionCount(int first, int last) const;
+  static constexpr long kRunOptionLimit = 200;
   // Reads the run first..last when it can be read (more than one shape, a
-  // small enough option product, an expansion that did not stop).
-  void ReadRun(int first, int last);
+  // small enough option product, an expansion that did not stop); true when
+  // it wrote readings.
+  bool ReadRun(int first, int last);
   // Scores the sequences the run first..last expanded into and writes the
   // readings. An empty list, or one that yields no reading, leaves the run
-  // as it was.
-  void ScoreRun(int first, int last, const std::vector<std::u16string>& sequences);
+  // as it was (false).
+  bool ScoreRun(int first, int last, const std::vector<std::u16string>& sequences);
   // The score of one sequence laid over the run; withEnd 0 leaves the end
   // factor out.
   float ScoreSequence(int first, int last, const std::u16string& sequence, int withEnd) const;
