@@ -112,6 +112,7 @@ int CNabra::EdgeShapeHeight(const CEdgeShape& edge) const {
 void CNabra::AnalyseRuns(CStroke& stroke, int lastPiece) {
   RunStroke = &stroke;
   RunLastPiece = lastPiece;
+  StartLoopOf = nullptr;
   // Reading a run writes only its own shapes, and the scan never looks back,
   // so the runs can all be found before the first is read.
   for (const auto& [first, last] : FindRuns()) ReadRun(first, last);
