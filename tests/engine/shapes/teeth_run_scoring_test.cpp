@@ -278,6 +278,54 @@ TEST(RunScoringTest, YehAndLamEndsWaitForTheNextPiece) {
   ExpectReadings(*r.run.Trace->GetShape(0), {{u"س", 0.486f / (0.486f + variant)}, {u"للحا", variant / (0.486f + variant)}});
 }
 
+// ---- Rows of teeth ----
+
+// Rows of undecided teeth (depth h on both sides of each, so each stands h
+// high) read as a whole: lams must stand above the seen's teeth, and the
+// teeth of a seen should be of one height.
+TEST(RunScoringTest, RowsOfTeeth) {
+  struct Row {
+    const char* Name;
+    std::vector<Texts> Readings;  // of each tooth
+    std::vector<int> Heights;
+    std::vector<Scored> Expected;
+  };
+  const Texts lam = {u"ل"};
+  const std::vector<Row> rows = {
+      {"two", {lam, lam}, {6, 6}, {{u"لل", 1.0f}}},
+      // Three lams are a seen.
+      {"three", {lam, lam, lam}, {6, 6, 6}, {{u"س", 1.0f}}},
+      // A tall lam before a seen; a seen before a short lam scores nothing.
+      {"four", {lam, lam, lam, lam}, {12, 6, 6, 6}, {{u"لس", 1.0f}}},
+      // "سلل" 1; "لسل": lams 6 and 12 under a mean of 9 give 0.75, the seen
+      // 6, 6, 12 gives 0.75, and lams a little above the teeth R1(8, 9).
+      {"five",
+       {lam, lam, lam, lam, lam},
+       {6, 6, 6, 12, 12},
+       {{u"سلل", 1.0f / 1.0703125f}, {u"لسل", 0.0703125f / 1.0703125f}}},
+      // "سس": six teeth 12, 12, 12, 6, 6, 6 give (1 - 3/18)^3; "للسل":
+      // R1(8, 10) * (1 - 4/12) * 0.75 = 0.125.
+      {"six",
+       {lam, lam, lam, lam, lam, lam},
+       {12, 12, 12, 6, 6, 6},
+       {{u"سس", 0.5787037f / 0.7037037f}, {u"للسل", 0.125f / 0.7037037f}}},
+      // Three dots over the first tooth: a theh before two lams, or a sheen
+      // whose teeth 6, 12, 12 give (1 - 2/20)^2.
+      {"theh first", {{u"ث"}, lam, lam}, {6, 12, 12}, {{u"ثلل", 1.0f / 1.81f}, {u"ش", 0.81f / 1.81f}}},
+  };
+  for (const Row& row : rows) {
+    RunTrace run;
+    for (size_t i = 0; i < row.Readings.size(); ++i) {
+      CNabra* tooth = run.Tooth(row.Readings[i]);
+      tooth->DepthBefore = row.Heights[i];
+      tooth->DepthAfter = row.Heights[i];
+    }
+    run.Scratch.AnalyseRuns(*run.Trace, 1);
+    ExpectReadings(*run.Trace->GetShape(0), row.Expected, row.Name);
+    for (int i = 1; i <= run.Last(); ++i) ExpectAbsorbed(*run.Trace->GetShape(i));
+  }
+}
+
 // ---- Finding runs ----
 
 TEST(RunFindingTest, StartTeethAndEndAreOneRun) {
