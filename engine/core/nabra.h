@@ -93,9 +93,10 @@ class CNabra : public CShapeBase {
   // expansion would take more than kRunExpansionBudget steps (each call and
   // each sequence appended at any level counts one; a step costs about a
   // tenth of a microsecond), stops at the cap and is not read. The longest
-  // tooth rows of real words (about eight teeth, with a start and an end)
-  // take under 3000 steps in piece mode and under 200 otherwise, so their
-  // readings do not change.
+  // tooth rows of real words (about eight teeth) take under 3000 steps in
+  // piece mode and under 200 otherwise; the budget first stops a piece-mode
+  // row of eleven beh-or-lam teeth, which the level cap leaves without a
+  // sequence anyway. So the readings of real words do not change.
   static constexpr int kMaxRunShapes = 16;
   static constexpr int kRunExpansionBudget = 20000;
 
