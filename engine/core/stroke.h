@@ -488,7 +488,70 @@ class CStroke {
   // receives the point index of the first special point when it holds.
   bool HasLeadingHook(int* hookEnd) const;
 
+  // ---- Letter pass (engine/shapes/letter_pass.cpp, shape_depths.cpp,
+  //      pair_rules.cpp; the reruns in engine/words/stroke_reruns.cpp) ----
+  // Every shape's DepthBefore and DepthAfter, from a measuring point chosen
+  // by its kind: how deep the trace dips to the shapes beside it.
+  void MeasureShapeHeights();
+  // The candidate stage of the trace's mode: in piece mode the shapes are
+  // read without marks and the marks are attached or collected afterwards;
+  // in whole-word mode every shape reads the marks over it.
+  void RunCandidateStage(const StrokeList& traces, const MarkList& marks, int index, int count);
+  // One letter pass of type 1 (piece mode, before the marks), 2 (piece
+  // mode, after them) or 3 (whole-word mode).
+  void AssignLetterCandidates(const StrokeList& traces, const MarkList& marks, int index, int count, int type);
+  // The readings of shape i by its kind.
+  void AddShapeCandidates(int i, const StrokeList& traces, const MarkList& marks, int index, int count,
+                          int lastPiece);
+  // An undecided tooth, or a loop that turned back, read as a tooth.
+  void AddToothReading(int i, const MarkList& marks);
+  // A zigzag read by the mark over it and the shape after it.
+  void AddZigzagReading(int i, const MarkList& marks);
+  // The rules over two neighbouring shapes, and the one over the last two.
+  void ApplyPairRules();
+  bool TryAinMeemPair(int i);
+  void MarkAinLoopPair(int i);
+  void ApplyLastPairRule();
+  // Teeth read beh and lam with equal scores: the deeper one leans to lam.
+  void BalanceBehLam();
+  // Removes the inserted flat seens and empties every other shape's lists.
+  void ClearShapeCandidates();
+  // The candidate stage again in the other mode; withSetUp sets the
+  // composer up for it as well.
+  void RerunWithToggledMode(const StrokeList& traces, const MarkList& marks, int index, int count, int withSetUp);
+  // The word builder's pass over one piece: its readings composed and the
+  // lexicon's accepted texts found, in the other mode when this one finds
+  // none.
+  void CalcAdvPawWords(const StrokeList& traces, const MarkList& marks, int index, int count);
+  // Whole-word readings for a trace in piece mode: the composer's other
+  // buffer when it holds results, else a rerun in the other mode.
+  void RerunOrSwap(const StrokeList& traces, const MarkList& marks, int index, int count);
+  int GetLamTailFlag() const { return LamTail; }
+
+  // ---- Readings and marks built with the letter readings (declared here
+  //      for the letter pass; engine/shapes) ----
+  // The marks a trace claims: those in its last shape's zone, then those
+  // over its x extent; a claimed mark widens the trace's mark range.
+  void ClaimZoneDiacritics(const MarkList& marks);
+  void ClaimOverlappingDiacritics(const MarkList& marks);
+  void ExtendDiacriticRange(int j);
+  // Piece mode: the trace's marks attached to the shapes they change, the
+  // others written into PieceMarkString.
+  void AttachDiacriticsToShapes(const MarkList& marks);
+  // A flat seen into every wide flat gap between two shapes.
+  void InsertFlatSeens(const MarkList& marks);
+  // Start shapes, end and isolated shapes.
+  void AddInitialFormCandidates(CEdgeShape& shape, const MarkList& marks);
+  void AddFinalFormCandidates(CEdgeShape& shape, int i, const StrokeList& traces, const MarkList& marks, int index,
+                              int count, int lastPiece);
+  // Middle shapes: a tooth's letter by the mark over it (0 for none), loops.
+  char16_t ToothLetterByDiacritic(int from, int to, const CDiacretic* mark);
+  void AddClockwiseLoopCandidates(CLoop& loop, int i, const MarkList& marks);
+  void AddLoopMeemCandidates(CLoop& loop, const MarkList& marks, int i);
+
   // ---- Word composition (engine/words/stroke_composer.cpp) ----
+  // A fresh composer, for a recognition that starts over.
+  void ResetComposer();
   // Sets up the trace's composer for one recognition pass: pass 0 composes
   // the shapes' readings and widens them with the placeholder and pass-0
   // substitution rules; pass 1 (unless ToothStartExpanded) rebuilds the

@@ -1,0 +1,28 @@
+// TEMPORARY SEAM, to be deleted when the letter readings, the marks-to-shapes
+// pass and the teeth-run reading land: they define these operations. Until
+// then every one of them reads nothing and changes nothing, so that the
+// letter pass and the recognition driver build and run.
+
+#include "engine/core/edge_shape.h"
+#include "engine/core/loop_shape.h"
+#include "engine/core/nabra.h"
+#include "engine/core/stroke.h"
+#include "engine/core/zigzag.h"
+
+namespace sirwand {
+
+void CStroke::ClaimZoneDiacritics(const MarkList& /*marks*/) {}
+void CStroke::ClaimOverlappingDiacritics(const MarkList& /*marks*/) {}
+void CStroke::ExtendDiacriticRange(int /*j*/) {}
+void CStroke::AttachDiacriticsToShapes(const MarkList& /*marks*/) {}
+void CStroke::InsertFlatSeens(const MarkList& /*marks*/) {}
+void CStroke::AddInitialFormCandidates(CEdgeShape& /*shape*/, const MarkList& /*marks*/) {}
+void CStroke::AddFinalFormCandidates(CEdgeShape& /*shape*/, int /*i*/, const StrokeList& /*traces*/,
+                                     const MarkList& /*marks*/, int /*index*/, int /*count*/, int /*lastPiece*/) {}
+char16_t CStroke::ToothLetterByDiacritic(int /*from*/, int /*to*/, const CDiacretic* /*mark*/) { return 0; }
+void CStroke::AddClockwiseLoopCandidates(CLoop& /*loop*/, int /*i*/, const MarkList& /*marks*/) {}
+void CStroke::AddLoopMeemCandidates(CLoop& /*loop*/, const MarkList& /*marks*/, int /*i*/) {}
+void CZigzag::AddCandidates(CStroke& /*stroke*/, CDiacretic* /*mark*/, int /*markAbove*/, int /*meemEnd*/) {}
+void CNabra::AnalyseRuns(CStroke& /*stroke*/, int /*lastPiece*/) {}
+
+}  // namespace sirwand
