@@ -33,6 +33,7 @@
 //   shape_joins.cpp            whether neighbouring shapes are one letter
 //   reading_replacement.cpp    a shape's readings replaced
 //   isolated_feh.cpp           the isolated heh-or-feh test
+//   teeth_run_tests.cpp        the shape tests of the teeth runs
 //
 // Index conventions: P[i] is point i, n the point count; step i runs from
 // P[i - 1] to P[i] (1 <= i <= n - 1); ranges are inclusive; where an
@@ -440,6 +441,17 @@ class CStroke {
   // reach its x.
   bool IsDiacriticAboveTrace(int from, int to, const CDiacretic* mark) const;
 
+  // ---- Letters chosen by a mark (engine/shapes/middle_readings.cpp,
+  //      engine/shapes/edge_family_letters.cpp) ----
+  // The letter of a tooth whose foot is the lowest point of from..to: lam
+  // without a mark, else by the mark's symbol and whether it lies above
+  // the foot.
+  char16_t ToothLetterByDiacritic(int from, int to, const CDiacretic* mark) const;
+  // The alef an alef-shaped letter reads with this mark: bare without one,
+  // hamza above or below, madda for a high dash. Above means above the mean
+  // height of the shape's first and last points.
+  char16_t AlefLetterByDiacritic(const CEdgeShape& shape, const CDiacretic* mark) const;
+
   // ---- Shape boundaries (engine/shapes/shape_boundaries.cpp) ----
   // The x where the shape after shape i begins (a decided tooth or a flat
   // seen is passed over); the last point's x when there is none.
@@ -479,6 +491,24 @@ class CStroke {
   // The heh test of the isolated rules; may rename "HEH_I" to "FEH_I".
   bool IsIsolatedFeh(std::u16string& name) const;
   bool IsRoundSp2Start() const;
+
+  // ---- Shape tests of the teeth runs (engine/shapes/teeth_run_tests.cpp) ----
+  // Shape i can stand as a tooth-like shape of a run; reading gets the
+  // reading it brings ("" for none).
+  bool CheckToothLetters(int i, std::u16string* reading) const;
+  // Shape i is a hah-like or feh-like start with a reading that can open a
+  // run; dotted is set (outside piece mode) for a dotted one.
+  bool CheckAfterHahOrFeh(int i, std::u16string* reading, int* dotted) const;
+  // The shapes a, a + 1 and a + 2 are the teeth of a sheen (the end test
+  // CheckTeethRunStart asks the third to be an end that closes it; rehTail
+  // gets that end's RehTail).
+  bool CheckTeethRunEnd(int a) const;
+  bool CheckTeethRunStart(int a, int* rehTail) const;
+  // Shape i is missing, or an edge shape that cannot end a tooth row.
+  bool TestEdgeFirstLetter(int i) const;
+  bool TestEdgeFirstLetterEx(int i, int* rehTail) const;
+  // The number of shapes minus 1, or -1 when the trace has no end shape.
+  int GetLastShapeIndex() const;
 
   // ---- Intake (stroke_end_zone.cpp, stroke_leading_hook.cpp) ----
   // A point (a new record's centre) lies over the upper or lower third of the
