@@ -26,9 +26,6 @@ class CNabra : public CShapeBase {
   // trace: it is kept with its readings (Confirmed), dropped (Rejected, or
   // decided and not confirmed), or left undecided. Taken once per PieceMode.
   void Classify(CStroke& stroke, int shapeIndex);
-  // On a scratch tooth: the runs of teeth of the trace read as letter
-  // sequences; lastPiece says the trace ends its piece.
-  void AnalyseRuns(CStroke& stroke, int lastPiece);
 
   int32_t Tip = -1;        // point index of the tooth's top
   int32_t Decided = 0;     // the lone-tooth decision was taken

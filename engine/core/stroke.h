@@ -510,6 +510,53 @@ class CStroke {
   // The number of shapes minus 1, or -1 when the trace has no end shape.
   int GetLastShapeIndex() const;
 
+  // ---- Yeh forms and tooth starts (engine/shapes/yeh_forms.cpp,
+  //      yeh_plain_forms.cpp, yeh_measures.cpp) ----
+  // A yeh-like whole trace read with the mark over it (null: none); piece
+  // number and count are -1 for a caller without pieces. In piece mode the
+  // mark is not read.
+  void AddYehFormCandidates(CEdgeShape& shape, CDiacretic* mark, const MarkList& marks, int pieceNo,
+                            int pieceCount, int lastPiece);
+  void AddPieceModeYehForms(CEdgeShape& shape, int pieceNo, int pieceCount, int lastPiece);
+  void AddBareYehForms(CEdgeShape& shape, const MarkList& marks, int pieceNo, int pieceCount,
+                       int lastPiece);
+  // The plan the two share; `piece` reads the letters without their dots.
+  void AddPlainYehForms(CEdgeShape& shape, const MarkList& marks, int pieceNo, int pieceCount,
+                        int lastPiece, bool piece);
+  void AddYehCaretAboveForms(CEdgeShape& shape, const CDiacretic& mark, int pieceNo, int pieceCount);
+  void AddYehDotAboveForms(CEdgeShape& shape, const CDiacretic& mark, int pieceNo, int pieceCount);
+  void ExpandYehForms(CEdgeShape& shape, int pieceNo, int pieceCount);
+  void SetYehCandidates(CEdgeShape& shape, const CDiacretic& mark, int above, const MarkList& marks);
+  void ExpandYehWithDiacritic(CEdgeShape& shape, const CDiacretic& mark, const MarkList& marks);
+  void SetHamzaYehCandidate(CEdgeShape& shape, int above, const MarkList& marks);
+  void SetLamAlefCandidate(CEdgeShape& shape, int above, const MarkList& marks);
+  // Teeth before a tail; finishes the shape's lists.
+  void ExpandToothStart(CEdgeShape& shape, int pieceNo, int pieceCount, int lastPiece,
+                        const MarkList& marks);
+  // 0..1: how far along the trace its bump lies.
+  float GetBumpPositionRatio() const;
+  // 0..1: how far the shape's end rises back over its lowest point.
+  float GetTailRiseRatio(const CEdgeShape& shape) const;
+  // Sets FlatStart (a start nearly straight up to its first rightmost point).
+  bool IsFlatStart();
+  bool IsSteepTail() const;
+  // 1 when the mark lies above the first leftward point left of it, 0 below,
+  // -1 when there is none.
+  int CompareMarkToFirstTurn(const CDiacretic& mark) const;
+
+  // ---- Multi-letter ends (engine/shapes/beh_family_ends.cpp,
+  //      teeth_run_ends.cpp, loop_tail_ends.cpp) ----
+  void ExpandBehFamily(CEdgeShape& shape);
+  void GetToothGapWeights(const CEdgeShape& shape, float* outX, float* outY) const;
+  float GetRiseAboveTopRatio(const CEdgeShape& shape, int rise, int depth) const;
+  static float GetRiseAboveLowRatio(int rise, int depth);
+  void ExpandTeethRun(CEdgeShape& shape, const MarkList& marks);
+  bool ExpandTeethRunWithMeem(CEdgeShape& shape, const CDiacretic* mark);
+  void ExpandHahMeemEnd(CEdgeShape& shape, int lastPiece);
+  void SetMeemReferencePoints(CEdgeShape& shape) const;
+  void ExpandLoopTailEnd(CEdgeShape& shape, int lastPiece, const CDiacretic* mark);
+  void SetLoopReferencePoints(CEdgeShape& shape) const;
+
   // ---- Intake (stroke_end_zone.cpp, stroke_leading_hook.cpp) ----
   // A point (a new record's centre) lies over the upper or lower third of the
   // end shape's zone, widened to the left at 45 degrees.

@@ -23,6 +23,5 @@ char16_t CStroke::ToothLetterByDiacritic(int /*from*/, int /*to*/, const CDiacre
 void CStroke::AddClockwiseLoopCandidates(CLoop& /*loop*/, int /*i*/, const MarkList& /*marks*/) {}
 void CStroke::AddLoopMeemCandidates(CLoop& /*loop*/, const MarkList& /*marks*/, int /*i*/) {}
 void CZigzag::AddCandidates(CStroke& /*stroke*/, CDiacretic* /*mark*/, int /*markAbove*/, int /*meemEnd*/) {}
-void CNabra::AnalyseRuns(CStroke& /*stroke*/, int /*lastPiece*/) {}
 
 }  // namespace sirwand
