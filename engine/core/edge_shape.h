@@ -6,11 +6,11 @@
 
 #include "engine/core/point.h"
 #include "engine/core/shape_base.h"
+#include "engine/core/stroke.h"
 
 namespace sirwand {
 
 class CDiacretic;
-class CStroke;
 
 // A reading and its score, as the family resolvers give it.
 struct LetterReading {
@@ -84,6 +84,35 @@ class CEdgeShape : public CShapeBase {
   // (noon only while the shape's first final reading is noon), 1.0 for a
   // two-letter end, 0 for a letter of no family.
   float GetLetterWeight(std::u16string_view letter) const;
+
+  // ---- End readings (engine/shapes/edge_readings.cpp,
+  //      engine/shapes/edge_tail_readings.cpp) ----
+  // The scored letter readings of a generic "BEH_E" end: each family's
+  // letter from the marks over the end, weighted by the family weight, with
+  // its alef, hah and ain variants; a two-letter end reads its pair. Takes up
+  // to two marks (they stay used) and sets the mark reference point; the
+  // normalised readings replace the final list. A shape that a kaf bar made
+  // a kaf keeps its kaf reading unless it is a two-letter end.
+  void Recognize(const CStroke& stroke, const MarkList& marks, int lastPiece);
+  // The first two free marks over the end (right to left; both are taken)
+  // and where they lie.
+  EdgeMarks TakeEdgeMarks(const CStroke& stroke, const MarkList& marks) const;
+  // Adds a reading and the variants its tail allows: the reading followed by
+  // alef, the hah-family and ain letters followed by alef.
+  void AddTailReadings(const std::u16string& reading, float score, int lastPiece,
+                       const CStroke& stroke);
+  // How much the tail turns back like a hah, in 0..1; value is left as it
+  // is when the trace gives no measure.
+  void MeasureHahTail(const CStroke& stroke, float& value) const;
+  // The pair of letters of a two-letter end.
+  std::u16string ReadTwoLetterEnd(const CStroke& stroke, const EdgeMarks& marks) const;
+  // An end read purely as noon right after a loop may be an alef.
+  void AddAlefAfterLoop(const CStroke& stroke, const CDiacretic* first);
+  // A bare alef maksura on a flat end after a seen's teeth adds no letter.
+  bool DropsBareAlefMaksura(const CStroke& stroke) const;
+  // Smallest and largest y over the shape's range.
+  int TopY(const CStroke& stroke) const;
+  int BottomY(const CStroke& stroke) const;
 
   std::u16string ShapeName;
   int32_t FirstIndex = 0;
