@@ -440,6 +440,17 @@ class CStroke {
   // reach its x.
   bool IsDiacriticAboveTrace(int from, int to, const CDiacretic* mark) const;
 
+  // ---- Letters chosen by a mark (engine/shapes/middle_readings.cpp,
+  //      engine/shapes/edge_family_letters.cpp) ----
+  // The letter of a tooth whose foot is the lowest point of from..to: lam
+  // without a mark, else by the mark's symbol and whether it lies above
+  // the foot.
+  char16_t ToothLetterByDiacritic(int from, int to, const CDiacretic* mark) const;
+  // The alef an alef-shaped letter reads with this mark: bare without one,
+  // hamza above or below, madda for a high dash. Above means above the mean
+  // height of the shape's first and last points.
+  char16_t AlefLetterByDiacritic(const CEdgeShape& shape, const CDiacretic* mark) const;
+
   // ---- Shape boundaries (engine/shapes/shape_boundaries.cpp) ----
   // The x where the shape after shape i begins (a decided tooth or a flat
   // seen is passed over); the last point's x when there is none.
