@@ -557,6 +557,29 @@ class CStroke {
   void ExpandLoopTailEnd(CEdgeShape& shape, int lastPiece, const CDiacretic* mark);
   void SetLoopReferencePoints(CEdgeShape& shape) const;
 
+  // ---- Marks to shapes and flat seens (engine/shapes/marks_to_shapes.cpp,
+  //      flat_seens.cpp) ----
+  // The trace's claim on the marks: marks over it or in its last shape's
+  // zone are taken and widen FirstMarkIndex..LastMarkIndex.
+  void ClaimZoneDiacritics(const MarkList& marks);
+  void ClaimOverlappingDiacritics(const MarkList& marks);
+  void ExtendDiacriticRange(int j);
+  bool IsInLastShapeZone(const CDiacretic& mark) const;
+  // Piece mode: the profile of reference points, then each claimed mark
+  // rewrites a shape or goes into PieceMarkString (which it rewrites).
+  void AttachDiacriticsToShapes(const MarkList& marks);
+  bool AttachBarMark(CDiacretic& mark);
+  bool AttachHamzaAsKaf(CDiacretic& mark);
+  bool IsAboveProfile(int x, int y, const std::vector<CPoint>& profile) const;
+  // A flat seen into every wide gap between two shapes, once per letter pass.
+  void InsertFlatSeens(const MarkList& marks);
+  // Where shape i ends on the right and begins on the left; -1 when that
+  // cannot be measured.
+  int ShapeRightX(int i) const;
+  int ShapeLeftX(int i) const;
+  // The point index where a shape ends on the right; -1 for none.
+  int GetShapeRightIndex(const CShapeBase* shape) const;
+
   // ---- Intake (stroke_end_zone.cpp, stroke_leading_hook.cpp) ----
   // A point (a new record's centre) lies over the upper or lower third of the
   // end shape's zone, widened to the left at 45 degrees.
