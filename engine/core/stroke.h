@@ -628,24 +628,13 @@ class CStroke {
   void RerunOrSwap(const StrokeList& traces, const MarkList& marks, int index, int count);
   int GetLamTailFlag() const { return LamTail; }
 
-  // ---- Readings and marks built with the letter readings (declared here
-  //      for the letter pass; engine/shapes) ----
-  // The marks a trace claims: those in its last shape's zone, then those
-  // over its x extent; a claimed mark widens the trace's mark range.
-  void ClaimZoneDiacritics(const MarkList& marks);
-  void ClaimOverlappingDiacritics(const MarkList& marks);
-  void ExtendDiacriticRange(int j);
-  // Piece mode: the trace's marks attached to the shapes they change, the
-  // others written into PieceMarkString.
-  void AttachDiacriticsToShapes(const MarkList& marks);
-  // A flat seen into every wide flat gap between two shapes.
-  void InsertFlatSeens(const MarkList& marks);
+  // ---- Readings not built yet (declared here for the letter pass; a
+  //      temporary seam in engine/shapes/pending_readings_seam.cpp) ----
   // Start shapes, end and isolated shapes.
   void AddInitialFormCandidates(CEdgeShape& shape, const MarkList& marks);
   void AddFinalFormCandidates(CEdgeShape& shape, int i, const StrokeList& traces, const MarkList& marks, int index,
                               int count, int lastPiece);
-  // Middle shapes: a tooth's letter by the mark over it (0 for none), loops.
-  char16_t ToothLetterByDiacritic(int from, int to, const CDiacretic* mark);
+  // Middle loops.
   void AddClockwiseLoopCandidates(CLoop& loop, int i, const MarkList& marks);
   void AddLoopMeemCandidates(CLoop& loop, const MarkList& marks, int i);
 

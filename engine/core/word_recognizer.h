@@ -49,6 +49,14 @@ class CLexicon;
 class CShapeTable;
 class RecognizerOwner;
 
+// A candidate text that a recognition weighed: the stage that made it, the
+// text and its score (-1 for a text the stage does not score).
+struct WeighedCandidate {
+  std::u16string Stage;
+  std::u16string Text;
+  float Score = -1.0f;
+};
+
 class CWordRecognizer {
  public:
   CWordRecognizer();
@@ -303,6 +311,8 @@ class CWordRecognizer {
   int32_t IntakeCursor = 0;
   // The marks and traces as the intake and the analysis left them.
   RecognitionBaseline Baseline;
+  // When set (by a tool), the paths append the candidates they weigh.
+  std::vector<WeighedCandidate>* CandidateLog = nullptr;
 
  private:
   void CreateStartShape(const std::u16string& name, int hookStart, int startRetried);

@@ -1,5 +1,5 @@
-// TEMPORARY SEAM, to be deleted when the letter readings, the marks-to-shapes
-// pass and the teeth-run reading land: they define these operations. Until
+// TEMPORARY SEAM, to be deleted when the start, end and isolated readings
+// and the middle loop readings land: they define these operations. Until
 // then every one of them reads nothing and changes nothing, so that the
 // letter pass and the recognition driver build and run.
 
@@ -11,15 +11,9 @@
 
 namespace sirwand {
 
-void CStroke::ClaimZoneDiacritics(const MarkList& /*marks*/) {}
-void CStroke::ClaimOverlappingDiacritics(const MarkList& /*marks*/) {}
-void CStroke::ExtendDiacriticRange(int /*j*/) {}
-void CStroke::AttachDiacriticsToShapes(const MarkList& /*marks*/) {}
-void CStroke::InsertFlatSeens(const MarkList& /*marks*/) {}
 void CStroke::AddInitialFormCandidates(CEdgeShape& /*shape*/, const MarkList& /*marks*/) {}
 void CStroke::AddFinalFormCandidates(CEdgeShape& /*shape*/, int /*i*/, const StrokeList& /*traces*/,
                                      const MarkList& /*marks*/, int /*index*/, int /*count*/, int /*lastPiece*/) {}
-char16_t CStroke::ToothLetterByDiacritic(int /*from*/, int /*to*/, const CDiacretic* /*mark*/) { return 0; }
 void CStroke::AddClockwiseLoopCandidates(CLoop& /*loop*/, int /*i*/, const MarkList& /*marks*/) {}
 void CStroke::AddLoopMeemCandidates(CLoop& /*loop*/, const MarkList& /*marks*/, int /*i*/) {}
 void CZigzag::AddCandidates(CStroke& /*stroke*/, CDiacretic* /*mark*/, int /*markAbove*/, int /*meemEnd*/) {}

@@ -283,7 +283,7 @@ void CWordBuilder::ComposeLeftOver(int position, int first, int last) {
   if (word.Parts.empty()) return;
   word.Compose(traces_, first);
   word.FixLeadingHamza();
-  if (word.Results.empty()) return;
+  if (word.Results.empty() || word.Results[0].empty()) return;
   const size_t at = std::min(static_cast<size_t>(std::max(position, 0)), Spans.size());
   Spans.insert(Spans.begin() + static_cast<std::ptrdiff_t>(at), WordSpan{first, last, word.Results[0]});
 }
