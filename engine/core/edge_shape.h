@@ -12,12 +12,6 @@ namespace sirwand {
 
 class CDiacretic;
 
-// A reading and its score, as the family resolvers give it.
-struct LetterReading {
-  std::u16string Text;
-  float Score = 1.0f;
-};
-
 // Up to two marks over an end shape and where they lie: the first above the
 // trace, the second above the shape's bottom, and each above the shape's
 // middle (every flag false for a missing mark; above means a smaller y).
@@ -113,6 +107,11 @@ class CEdgeShape : public CShapeBase {
   // Smallest and largest y over the shape's range.
   int TopY(const CStroke& stroke) const;
   int BottomY(const CStroke& stroke) const;
+
+  // Hah-family and tooth-family readings of a hooked "BEH_S" start over
+  // first..end, weighted by the two start-angle weights; a mark that rules
+  // the hah out sets HahStartWeight to 0.
+  void AddStartPair(int first, int end, const CDiacretic* mark, const CStroke& stroke);
 
   std::u16string ShapeName;
   int32_t FirstIndex = 0;

@@ -451,6 +451,46 @@ class CStroke {
   // height of the shape's first and last points.
   char16_t AlefLetterByDiacritic(const CEdgeShape& shape, const CDiacretic* mark) const;
 
+  // ---- Start readings (engine/shapes/initial_readings.cpp,
+  //      engine/shapes/initial_ein_readings.cpp) ----
+  // The readings of a start shape by its name ("BEH_S", "HAH_S", "FEH_S",
+  // "EIN_S", "HEH_S", "MEEM_S") from the marks over it; nothing for a shape
+  // a kaf bar took, or for a "BEH_S" that already has readings.
+  void AddInitialFormCandidates(CEdgeShape& shape, const MarkList& marks);
+  // The letter of a hah-shaped start ("حش" for a hah with a caret); sets
+  // the reference point and takes the mark (and an alef stroke beside a dot).
+  std::u16string GetHahStartLetter(CEdgeShape& shape, const MarkList& marks);
+  // The letter of a feh-shaped start for its mark; sets the reference y.
+  char16_t GetFehStartLetter(CEdgeShape& shape, const CDiacretic* mark) const;
+  // An ain-shaped start: a tooth before a hah, a letter before a meem loop,
+  // a seen-like bulge before a hah, or kaf or ain.
+  void AddEinStartCandidates(CEdgeShape& shape, const CDiacretic* mark, const MarkList& marks);
+  // The tooth-and-hah pair when a second mark lies over the start.
+  bool ReadToothHahStart(CEdgeShape& shape, const CDiacretic* mark, const MarkList& marks);
+  // A letter before a counter-clockwise loop: the pair with meem.
+  bool ReadLoopStart(CEdgeShape& shape, const CDiacretic* mark, const MarkList& marks);
+  // Kaf or ain for the bend of an ain-shaped start, with the weight of that
+  // letter (the other one takes the rest).
+  LetterReading DecideKafOrAin(const CEdgeShape& shape) const;
+  // The numeric core of that decision: q and r are the largest deviations
+  // before and after the start's leftmost point.
+  static LetterReading KafOrAinByDeviations(float q, float r);
+  // Back from the shape's last point, the first point reached by a step
+  // that does not go left; -1 for a shape of fewer than three points.
+  int GetLastNonLeftwardIndex(const CEdgeShape& shape) const;
+  void AddKafAinCandidates(CEdgeShape& shape, char16_t letter, float weight);
+
+  // ---- Middle loops (engine/shapes/middle_readings.cpp) ----
+  // A clockwise loop, shape i: its mark reference point between its right
+  // side and the next shape, and (when marks are open) its readings from up
+  // to two marks over it: feh, ghain, qaf, zah, tah, ... or, with none, ain,
+  // lam or hah. A caret halves the loop's LoopWeight, for good.
+  void AddClockwiseLoopCandidates(CLoop& loop, int i, const MarkList& marks);
+  // A counter-clockwise loop, shape i: a meem, the meem-with-dash code for a
+  // dash over it, or meem and heh for a thin loop pointing down and left. A
+  // mark other than a dash is left free for the next shape.
+  void AddLoopMeemCandidates(CLoop& loop, const MarkList& marks, int i);
+
   // ---- Shape boundaries (engine/shapes/shape_boundaries.cpp) ----
   // The x where the shape after shape i begins (a decided tooth or a flat
   // seen is passed over); the last point's x when there is none.

@@ -26,6 +26,13 @@ class CZigzag : public CShapeBase {
   float HahScore = 1.0f;
   float ToothScore = 0.0f;
 
+  // ---- Readings (engine/shapes/middle_readings.cpp) ----
+  // The zigzag read as a hah-family letter (weighted by HahScore), a dotted
+  // tooth (weighted by ToothScore) and, when its run bulges or turns
+  // sharply at its end, a meem; the letter pass has set the reference point
+  // and found the mark. The normalised readings replace the final list.
+  void AddCandidates(const CStroke& stroke, const CDiacretic* mark, int markAbove, int meemEnd);
+
   // ---- Kaf bars (engine/shapes/kaf_bars.cpp) ----
   // The kaf-bar pass of a scratch zigzag over one trace: every bar, from left
   // to right, goes to the nearest shape that can carry it, which reads kaf.

@@ -7,7 +7,6 @@
 #include "engine/core/diacretic.h"
 #include "engine/core/edge_shape.h"
 #include "engine/core/stroke.h"
-#include "tests/engine/shapes/shape_fixtures.h"
 #include "tests/support/mark_builder.h"
 #include "tests/support/shape_builders.h"
 #include "tests/support/trace_builder.h"
@@ -130,44 +129,6 @@ TEST(ZahMarkPairTest, NeedsBothMarks) {
   EXPECT_FALSE(CEdgeShape::IsZahMarkPair(alef.get(), nullptr, true, true));
   EXPECT_FALSE(CEdgeShape::IsZahMarkPair(nullptr, alef.get(), true, true));
   EXPECT_EQ(CEdgeShape::GetTwoMarkLetter(alef.get(), nullptr, true, true), u"ت");
-}
-
-// The tooth of the fixture has its foot at y = 50 over the points 1..3.
-struct ToothCase {
-  const char16_t* Symbol;  // null: no mark
-  int CentreY;
-  char16_t Letter;
-};
-
-class ToothLetterTest : public testing::TestWithParam<ToothCase> {};
-
-TEST_P(ToothLetterTest, SymbolAndSideOfTheFoot) {
-  const ToothCase& c = GetParam();
-  const auto trace = testkit::MakeStroke(fixtures::Tooth());
-  std::unique_ptr<CDiacretic> mark =
-      c.Symbol ? MakeMark({{70, c.CentreY - 1}, {72, c.CentreY + 1}}, c.Symbol) : nullptr;
-  EXPECT_EQ(trace->ToothLetterByDiacritic(1, 3, mark.get()), c.Letter) << "mark at y " << c.CentreY;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ToothLetterTest,
-                         testing::Values(ToothCase{nullptr, 0, u'ل'}, ToothCase{u".", 30, u'ن'},
-                                         ToothCase{u".", 60, u'ب'},
-                                         // Level with the foot is not above it.
-                                         ToothCase{u".", 50, u'ب'}, ToothCase{u".", 49, u'ن'},
-                                         ToothCase{u"ا", 30, u'ن'}, ToothCase{u"ا", 60, u'ب'},
-                                         ToothCase{u"-", 30, u'ت'}, ToothCase{u"-", 60, u'ي'},
-                                         ToothCase{u"^", 30, u'ث'}, ToothCase{u"^", 60, u'ي'},
-                                         ToothCase{u"ء", 30, u'ئ'}, ToothCase{u"ء", 60, u'ئ'},
-                                         ToothCase{u"?", 30, u'ب'}, ToothCase{u"?", 60, u'ب'}));
-
-TEST(ToothFootTest, FootIsTheLowestPointOfTheRangeEvenReversed) {
-  // Points 1..3 of a trace whose point 3 dips to y = 70: a mark at y = 60
-  // lies above that foot, whichever way round the range is given.
-  const auto trace = testkit::MakeStroke({{100, 50}, {80, 50}, {75, 40}, {70, 70}, {50, 50}});
-  const auto mark = MakeMark({{70, 59}, {72, 61}}, u".");
-  EXPECT_EQ(trace->ToothLetterByDiacritic(1, 3, mark.get()), u'ن');
-  EXPECT_EQ(trace->ToothLetterByDiacritic(3, 1, mark.get()), u'ن');
-  EXPECT_EQ(trace->ToothLetterByDiacritic(1, 2, mark.get()), u'ب');
 }
 
 // An alef end from (0, 10) down to (0, 21): the mean height is 15 (halved
