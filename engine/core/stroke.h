@@ -597,6 +597,35 @@ class CStroke {
   void ExpandLoopTailEnd(CEdgeShape& shape, int lastPiece, const CDiacretic* mark);
   void SetLoopReferencePoints(CEdgeShape& shape) const;
 
+  // ---- Final and isolated readings (engine/shapes/final_forms.cpp,
+  //      heh_readings.cpp) ----
+  // The last shape of the trace, shape number shapeNo, read by its name;
+  // names without a rule keep the readings they have.
+  void AddFinalFormCandidates(CEdgeShape& shape, int shapeNo, const StrokeList& traces,
+                              const MarkList& marks, int pieceNo, int pieceCount, int lastPiece);
+  void AddRehEndCandidates(CEdgeShape& shape, const MarkList& marks);
+  void AddAlefCandidates(CEdgeShape& shape, const MarkList& marks);
+  // The free mark of an alef (taken): over its x range, or for "ALEF_I" in
+  // its zone; the largest x centre, the first of equal ones.
+  CDiacretic* FindAlefDiacritic(const CEdgeShape& shape, const MarkList& marks) const;
+  // 0.3 for an alef close after a tooth, else 1.0.
+  float GetNabraGapFactor(const CEdgeShape& shape) const;
+  int GetFirstStartTurnY() const;
+  std::u16string GetHahIsolatedLetter(CEdgeShape& shape, const CDiacretic* mark) const;
+  void AddEinIsolatedCandidates(CEdgeShape& shape, const CDiacretic* mark);
+  void AddFehWawCandidates(CEdgeShape& shape, const MarkList& marks, int nextMaxX);
+  char16_t GetEinEndLetter(const CEdgeShape& shape, const CDiacretic* mark) const;
+  void AddMeemIsolatedCandidates(CEdgeShape& shape, const CDiacretic* mark, int lastPiece);
+  bool IsHehEnd(const CEdgeShape& shape) const;
+  // The first start turn's middle x and width; false without one.
+  bool GetFirstTurnSpan(int* outMid, int* outWidth) const;
+  bool ReadMeemTailHeh(CEdgeShape& shape, const CDiacretic* mark);
+  void AddHehIsolatedCandidates(CEdgeShape& shape, CDiacretic* mark, const MarkList& marks);
+  void AddHehCandidates(CEdgeShape& shape, const CDiacretic* mark, const MarkList& marks);
+  // 0..1: how far the end rises back from its bottom, against the depth
+  // below the shape before it.
+  float GetTailHeightRatio() const;
+
   // ---- Marks to shapes and flat seens (engine/shapes/marks_to_shapes.cpp,
   //      flat_seens.cpp) ----
   // The trace's claim on the marks: marks over it or in its last shape's

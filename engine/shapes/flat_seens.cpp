@@ -153,7 +153,7 @@ void CStroke::InsertFlatSeens(const MarkList& marks) {
 
     bool caret = false;
     if (CDiacretic* mark = FindDiacriticOver(marks, a, b)) {
-      if (mark->Symbol == u"^") {
+      if (reading::SymbolOf(mark) == reading::Mark::Caret) {
         caret = true;
       } else {
         mark->Used = 0;

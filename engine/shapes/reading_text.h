@@ -1,13 +1,13 @@
 #pragma once
 
-// Readings spelt from the named letters, and the mark symbols the reading
-// rules tell apart.
+// Readings spelt from the named letters, and a mark's symbol as one of the
+// kinds the reading rules tell apart.
 
 #include <string>
 
 #include "engine/core/diacretic.h"
 #include "engine/core/letter_codes.h"
-#include "engine/words/arabic_letters.h"
+#include "engine/shapes/mark_symbols.h"
 
 namespace sirwand::reading {
 
@@ -23,11 +23,11 @@ enum class Mark { None, Dot, Dash, Caret, Hamza, Alef, Other };
 inline Mark SymbolOf(const CDiacretic* mark) {
   if (mark == nullptr) return Mark::None;
   const std::u16string& s = mark->Symbol;
-  if (s == u".") return Mark::Dot;
-  if (s == u"-") return Mark::Dash;
-  if (s == u"^") return Mark::Caret;
-  if (s.size() == 1 && s[0] == letters::kHamza) return Mark::Hamza;
-  if (s.size() == 1 && s[0] == letters::kAlef) return Mark::Alef;
+  if (s == mark_symbols::kDot) return Mark::Dot;
+  if (s == mark_symbols::kDash) return Mark::Dash;
+  if (s == mark_symbols::kCaret) return Mark::Caret;
+  if (s == mark_symbols::kHamza) return Mark::Hamza;
+  if (s == mark_symbols::kAlef) return Mark::Alef;
   return Mark::Other;
 }
 

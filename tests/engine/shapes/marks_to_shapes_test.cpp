@@ -15,7 +15,7 @@
 #include "engine/core/nabra.h"
 #include "engine/core/stroke.h"
 #include "tests/support/mark_builder.h"
-#include "tests/support/readings_check.h"
+#include "tests/support/reading_checks.h"
 #include "tests/support/shape_builders.h"
 #include "tests/support/trace_builder.h"
 
@@ -27,7 +27,7 @@ using testkit::MakeEdgeShape;
 using testkit::MakeStraightMark;
 using testkit::MakeStroke;
 using testkit::Reading;
-using testkit::SameReadings;
+using testkit::ExpectReadings;
 using testkit::SetFinal;
 
 constexpr char16_t kFathaSign = u'\u064E';
@@ -176,8 +176,14 @@ TEST_P(BarMarkTest, RewritesTheNearestShape) {
   trace->FirstMarkIndex = 0;
   trace->LastMarkIndex = 0;
   trace->AttachDiacriticsToShapes(marks);
-  EXPECT_TRUE(SameReadings(end->Final, c.EndExpected)) << c.Name;
-  EXPECT_TRUE(SameReadings(loop->Final, c.LoopExpected)) << c.Name;
+  {
+    SCOPED_TRACE(::testing::Message() << c.Name);
+    ExpectReadings(end->Final, c.EndExpected);
+  }
+  {
+    SCOPED_TRACE(::testing::Message() << c.Name);
+    ExpectReadings(loop->Final, c.LoopExpected);
+  }
   EXPECT_EQ(marks[0]->Symbol, c.SymbolAfter) << c.Name;
   EXPECT_EQ(trace->PieceMarkString, c.MarkString) << c.Name;
 }
@@ -235,7 +241,10 @@ TEST_P(FlatSeenTest, OneInAWideGap) {
   ASSERT_EQ(trace->GetShapeCount(), 3) << c.Name;
   const CShapeBase* seen = trace->GetShape(1);
   ASSERT_TRUE(seen->Is<CFlatSeen>()) << c.Name;
-  EXPECT_TRUE(SameReadings(seen->Final, c.Expected)) << c.Name;
+  {
+    SCOPED_TRACE(::testing::Message() << c.Name);
+    ExpectReadings(seen->Final, c.Expected);
+  }
   // A caret over the gap is taken; another mark is given back.
   EXPECT_EQ(marks[0]->Used, c.Caret ? 1 : 0) << c.Name;
   // One letter pass inserts them once.
@@ -266,7 +275,7 @@ TEST(FlatSeenTest, ManyTeethFlipTheReading) {
   ASSERT_EQ(trace->GetShapeCount(), 11);
   const CShapeBase* seen = trace->GetShape(9);
   ASSERT_TRUE(seen->Is<CFlatSeen>());
-  EXPECT_TRUE(SameReadings(seen->Final, {{u"", 0.5980933f}, {u"س", 0.4019067f}}));
+  ExpectReadings(seen->Final, {{u"", 0.5980933f}, {u"س", 0.4019067f}});
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 #include "engine/core/diacretic.h"
 #include "engine/core/edge_shape.h"
 #include "engine/core/stroke.h"
+#include "platform/utf.h"
 #include "tests/support/mark_builder.h"
-#include "tests/support/readings_check.h"
+#include "tests/support/reading_checks.h"
 #include "tests/support/shape_builders.h"
 #include "tests/support/trace_builder.h"
 
@@ -23,7 +24,7 @@ using testkit::MakeEdgeShape;
 using testkit::MakeStraightMark;
 using testkit::MakeStroke;
 using testkit::Reading;
-using testkit::SameReadings;
+using testkit::ExpectReadings;
 using testkit::SetFinal;
 
 // Down from the first (rightmost) point to the bottom at (start - 20, 50),
@@ -50,7 +51,10 @@ TEST_P(BehFamilyTest, RebuildsTheFirstReading) {
   auto shape = MakeEdgeShape(c.ShapeName, 0, 3, *stroke);
   SetFinal(*shape, {{u"ب", 0.7f}, {u"بر", 0.3f}});
   stroke->ExpandBehFamily(*shape);
-  EXPECT_TRUE(SameReadings(shape->Final, c.Expected)) << c.Name;
+  {
+    SCOPED_TRACE(::testing::Message() << c.Name);
+    ExpectReadings(shape->Final, c.Expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,13 +81,13 @@ TEST(BehFamilyTest, LeavesOtherReadingsAlone) {
   auto shape = MakeEdgeShape(u"YEH_I", 0, 3, *rising);
   SetFinal(*shape, {{u"بر", 0.7f}, {u"ب", 0.3f}});
   rising->ExpandBehFamily(*shape);
-  EXPECT_TRUE(SameReadings(shape->Final, {{u"بر", 0.7f}, {u"ب", 0.3f}}));
+  ExpectReadings(shape->Final, {{u"بر", 0.7f}, {u"ب", 0.3f}});
 
   auto low = MakeStroke({{100, 40}, {80, 50}, {20, 50}, {0, 45}});
   auto lowShape = MakeEdgeShape(u"YEH_I", 0, 3, *low);
   SetFinal(*lowShape, {{u"ب", 0.7f}, {u"بر", 0.3f}});
   low->ExpandBehFamily(*lowShape);
-  EXPECT_TRUE(SameReadings(lowShape->Final, {{u"ب", 0.7f}, {u"بر", 0.3f}}));
+  ExpectReadings(lowShape->Final, {{u"ب", 0.7f}, {u"بر", 0.3f}});
 }
 
 // The alef scores at their bounds, and the zero denominators: no depth gives
@@ -131,7 +135,10 @@ TEST_P(TeethRunTest, ReadsByTheMark) {
   MarkList marks;
   if (!c.Symbol.empty()) marks.push_back(MakeStraightMark(c.X, c.Y, 4, 4, c.Symbol));
   stroke->ExpandTeethRun(*shape, marks);
-  EXPECT_TRUE(SameReadings(shape->Final, c.Expected)) << c.Name;
+  {
+    SCOPED_TRACE(::testing::Message() << c.Name);
+    ExpectReadings(shape->Final, c.Expected);
+  }
   EXPECT_EQ(shape->RefX, 65);
   EXPECT_EQ(shape->RefY, 40);
   if (!c.Symbol.empty()) EXPECT_EQ(marks[0]->Used, 1) << c.Name;
@@ -161,7 +168,7 @@ TEST(TeethRunTest, NoRightTurnWritesNothing) {
   MarkList marks;
   marks.push_back(MakeStraightMark(40, 20, 4, 4, u"."));
   stroke->ExpandTeethRun(*shape, marks);
-  EXPECT_TRUE(SameReadings(shape->Final, {{u"ء", 1.0f}}));
+  ExpectReadings(shape->Final, {{u"ء", 1.0f}});
   EXPECT_EQ(shape->RefX, -1);
   EXPECT_EQ(marks[0]->Used, 1);
 }
@@ -174,7 +181,7 @@ TEST(MeemTailTest, NotLastPiecePutsByTheTailWeight) {
   auto shape = MakeEdgeShape(u"MEEM_I", 0, 2, *stroke);
   stroke->ExpandHahMeemEnd(*shape, 0);
   const float g = 1.0f - 0.5f * 0.9f;
-  EXPECT_TRUE(SameReadings(shape->Final, {{u"حر", 1.0f - g}, {u"مر", g}}));
+  ExpectReadings(shape->Final, {{u"حر", 1.0f - g}, {u"مر", g}});
   EXPECT_EQ(shape->TwoRefs, 1);
   // Midpoint of point 0 and the rightmost point; the tail reference falls
   // back to the rightmost point when nothing lies on the positive side.
@@ -189,7 +196,7 @@ TEST(LoopTailTest, KafShapeAppendsKafReh) {
   shape->HoldsKaf = 1;
   SetFinal(*shape, {{u"م", 1.0f}});
   stroke->ExpandLoopTailEnd(*shape, 1, nullptr);
-  EXPECT_TRUE(SameReadings(shape->Final, {{u"م", 1.0f}, {u"كر", 1.0f}}));
+  ExpectReadings(shape->Final, {{u"م", 1.0f}, {u"كر", 1.0f}});
   // No end loop: the reference points are left as they were.
   EXPECT_EQ(shape->TwoRefs, 0);
 }
@@ -207,7 +214,10 @@ TEST(LoopTailTest, ReadingsWithoutMeem) {
     auto shape = MakeEdgeShape(u"MEEM_E", 0, 2, *stroke);
     auto mark = MakeStraightMark(50, 20, 4, 4, c.Symbol);
     stroke->ExpandLoopTailEnd(*shape, 0, c.Symbol.empty() ? nullptr : mark.get());
-    EXPECT_TRUE(SameReadings(shape->Final, {{c.Expected, 1.0f}})) << platform::Utf16ToUtf8(c.Symbol);
+    {
+    SCOPED_TRACE(::testing::Message() << platform::Utf16ToUtf8(c.Symbol));
+    ExpectReadings(shape->Final, {{c.Expected, 1.0f}});
+  }
   }
 }
 

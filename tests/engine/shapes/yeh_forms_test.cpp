@@ -11,7 +11,7 @@
 #include "engine/core/edge_shape.h"
 #include "engine/core/stroke.h"
 #include "tests/support/mark_builder.h"
-#include "tests/support/readings_check.h"
+#include "tests/support/reading_checks.h"
 #include "tests/support/shape_builders.h"
 #include "tests/support/trace_builder.h"
 
@@ -22,7 +22,7 @@ using testkit::MakeEdgeShape;
 using testkit::MakeStraightMark;
 using testkit::MakeStroke;
 using testkit::Reading;
-using testkit::SameReadings;
+using testkit::ExpectReadings;
 
 // A straight trace from the upper right down to the lower left: no hump, no
 // bump, no bulge, it does not start below its end, and it ends at its
@@ -69,7 +69,10 @@ TEST_P(YehMarkTest, PutsTheReadingOfTheMarks) {
   CDiacretic* mark = stroke->FindDiacriticOver(marks, shape->RangeMaxX, shape->RangeMinX);
   ASSERT_NE(mark, nullptr);
   stroke->AddYehFormCandidates(*shape, mark, marks, 0, 1, 1);
-  EXPECT_TRUE(SameReadings(shape->Final, c.Expected)) << c.Name;
+  {
+    SCOPED_TRACE(::testing::Message() << c.Name);
+    ExpectReadings(shape->Final, c.Expected);
+  }
   EXPECT_TRUE(shape->Working.Empty()) << c.Name;
 }
 
@@ -108,7 +111,7 @@ TEST(YehDashTest, FlatOrThickDashWithoutHump) {
     CDiacretic* mark = marks[0].get();
     mark->Used = 1;
     stroke->AddYehFormCandidates(*shape, mark, marks, -1, -1, 0);
-    EXPECT_TRUE(SameReadings(shape->Final, {{thick ? u"لا" : u"ت", 1.0f}}));
+    ExpectReadings(shape->Final, {{thick ? u"لا" : u"ت", 1.0f}});
     EXPECT_EQ(marks[1]->Used, 0);
   }
 }
@@ -131,7 +134,10 @@ TEST(YehCaretTest, IsolatedYehReadingsOnAndOffTheLastPiece) {
     MarkList marks;
     marks.push_back(MakeStraightMark(50, 0, 10, 8, u"^"));
     stroke->AddYehFormCandidates(*shape, marks[0].get(), marks, c.PieceNo, c.PieceCount, 1);
-    EXPECT_TRUE(SameReadings(shape->Final, c.Expected)) << c.PieceNo;
+    {
+    SCOPED_TRACE(::testing::Message() << c.PieceNo);
+    ExpectReadings(shape->Final, c.Expected);
+  }
   }
 }
 
@@ -154,7 +160,10 @@ TEST(YehDotTest, DotAboveAndBelowWithoutHump) {
     MarkList marks;
     marks.push_back(Dot(60, c.Above ? -20 : 90));
     stroke->AddYehFormCandidates(*shape, marks[0].get(), marks, 0, 1, 1);
-    EXPECT_TRUE(SameReadings(shape->Final, {{c.Expected, 1.0f}})) << c.Above;
+    {
+    SCOPED_TRACE(::testing::Message() << c.Above);
+    ExpectReadings(shape->Final, {{c.Expected, 1.0f}});
+  }
   }
 }
 
@@ -168,7 +177,7 @@ TEST(YehBareTest, YehWithoutBulgeReadsTheTailDepth) {
   stroke->AddYehFormCandidates(*shape, nullptr, MarkList{}, 0, 1, 1);
   const float d = 3400.0f / 11300.0f;
   const float q = 0.5f * (d - 0.2f) / (0.35f - 0.2f);
-  EXPECT_TRUE(SameReadings(shape->Final, {{u"ر", 1.0f - q}, {u"د", q}}));
+  ExpectReadings(shape->Final, {{u"ر", 1.0f - q}, {u"د", q}});
 }
 
 // Piece mode: a shape that starts below its end and turns first at an "sp0"
@@ -180,7 +189,7 @@ TEST(YehPieceTest, StartBelowEndWithHahTurn) {
   ASSERT_EQ(stroke->SpecialPoints.front().Kind, u"sp0");
   auto shape = MakeEdgeShape(u"BEH_I", 0, 4, *stroke);
   stroke->AddYehFormCandidates(*shape, nullptr, MarkList{}, 0, 1, 1);
-  EXPECT_TRUE(SameReadings(shape->Final, {{u"ب", 1.0f / 1.9f}, {u"حا", 0.9f / 1.9f}}));
+  ExpectReadings(shape->Final, {{u"ب", 1.0f / 1.9f}, {u"حا", 0.9f / 1.9f}});
 }
 
 // The measures on degenerate and flat ink give bounded numbers, never NaN.
