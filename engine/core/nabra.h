@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/point.h"
@@ -50,13 +51,22 @@ class CNabra : public CShapeBase {
   // Finds the runs of the trace and writes the readings of each: its first
   // shape gets the ranked letter sequences, its other shapes U+FFFF.
   void AnalyseRuns(CStroke& stroke, int lastPiece);
+  // The runs of RunStroke, first and last shape of each, in trace order
+  // (a run of one shape included).
+  std::vector<std::pair<int, int>> FindRuns() const;
+  // The product of the options of the run's shapes: 2 for a zigzag with a
+  // tooth score, 1 plus 1 for each further weight of a loop. Counting stops
+  // once it reaches kRunOptionLimit; a run that reaches it is not read.
+  long RunOptionCount(int first, int last) const;
+  static constexpr long kRunOptionLimit = 200;
   // Reads the run first..last when it can be read (more than one shape, a
-  // small enough option product, an expansion that did not stop).
-  void ReadRun(int first, int last);
+  // small enough option product, an expansion that did not stop); true when
+  // it wrote readings.
+  bool ReadRun(int first, int last);
   // Scores the sequences the run first..last expanded into and writes the
   // readings. An empty list, or one that yields no reading, leaves the run
-  // as it was.
-  void ScoreRun(int first, int last, const std::vector<std::u16string>& sequences);
+  // as it was (false).
+  bool ScoreRun(int first, int last, const std::vector<std::u16string>& sequences);
   // The score of one sequence laid over the run; withEnd 0 leaves the end
   // factor out.
   float ScoreSequence(int first, int last, const std::u16string& sequence, int withEnd) const;
@@ -76,15 +86,19 @@ class CNabra : public CShapeBase {
   static constexpr int kPieceLevelCap = 260;
   // Safety limits of the expansion in both modes. The walk is exponential in
   // the run's length: undecided teeth grow like f(k) = f(k - 1) + f(k - 3)
-  // outside piece mode and double with each tooth in piece mode, whatever
-  // the level cap keeps, so a scribble of forty teeth would hold one
-  // recognition for seconds. A run of more shapes than kMaxRunShapes, or
-  // whose expansion would take more than kRunExpansionBudget steps (each
-  // call and each sequence appended at any level counts one), stops at the
-  // cap and is not read. Runs of real words (up to about eight teeth between
-  // a start and an end) stay far below both, so their readings do not change.
-  static constexpr int kMaxRunShapes = 24;
-  static constexpr int kRunExpansionBudget = 100000;
+  // outside piece mode and double with each tooth in piece mode (the level
+  // cap bounds what a level keeps, not how much is walked), so a scribble of
+  // forty teeth would hold one recognition for seconds. A run of more shapes
+  // than kMaxRunShapes (which also bounds the depth of the walk), or whose
+  // expansion would take more than kRunExpansionBudget steps (each call and
+  // each sequence appended at any level counts one; a step costs about a
+  // tenth of a microsecond), stops at the cap and is not read. The longest
+  // tooth rows of real words (about eight teeth) take under 3000 steps in
+  // piece mode and under 200 otherwise; the budget first stops a piece-mode
+  // row of eleven beh-or-lam teeth, which the level cap leaves without a
+  // sequence anyway. So the readings of real words do not change.
+  static constexpr int kMaxRunShapes = 16;
+  static constexpr int kRunExpansionBudget = 20000;
 
   // Shape tests of the runs.
   // Shape i can sit inside a run by itself.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/edge_shape.h"
@@ -24,8 +25,6 @@ using namespace run_text;
 
 namespace {
 
-// A run whose shapes offer this many readings together is not read.
-constexpr long kRunOptionLimit = 200;
 // The most readings a run's first shape keeps.
 constexpr size_t kRunReadingLimit = 100;
 
@@ -113,7 +112,15 @@ int CNabra::EdgeShapeHeight(const CEdgeShape& edge) const {
 void CNabra::AnalyseRuns(CStroke& stroke, int lastPiece) {
   RunStroke = &stroke;
   RunLastPiece = lastPiece;
-  const int count = stroke.GetShapeCount();
+  StartLoopOf = nullptr;
+  // Reading a run writes only its own shapes, and the scan never looks back,
+  // so the runs can all be found before the first is read.
+  for (const auto& [first, last] : FindRuns()) ReadRun(first, last);
+}
+
+std::vector<std::pair<int, int>> CNabra::FindRuns() const {
+  std::vector<std::pair<int, int>> runs;
+  const int count = RunStroke != nullptr ? RunStroke->GetShapeCount() : 0;
   int first = -1;
   int last = -1;
   for (int i = 0; i < count; ++i) {
@@ -127,15 +134,15 @@ void CNabra::AnalyseRuns(CStroke& stroke, int lastPiece) {
       ++i;
       last = i;
     } else if (last != -1) {
-      ReadRun(first, last);
+      runs.emplace_back(first, last);
       first = last = -1;
     }
   }
-  if (last != -1) ReadRun(first, last);
+  if (last != -1) runs.emplace_back(first, last);
+  return runs;
 }
 
-void CNabra::ReadRun(int first, int last) {
-  if (first >= last) return;
+long CNabra::RunOptionCount(int first, int last) const {
   long options = 1;
   for (int i = first; i <= last && options < kRunOptionLimit; ++i) {
     const CShapeBase* shape = RunShape(i);
@@ -146,16 +153,20 @@ void CNabra::ReadRun(int first, int last) {
       options *= 1 + (loop->ThirdWeight > 0.0f ? 1 : 0) + (loop->FourthWeight > 0.0f ? 1 : 0);
     }
   }
-  if (options >= kRunOptionLimit) return;
-  std::vector<std::u16string> sequences;
-  if (!ExpandRun(u"", first, last, sequences)) return;
-  ScoreRun(first, last, sequences);
+  return options;
 }
 
-void CNabra::ScoreRun(int a, int n, const std::vector<std::u16string>& sequences) {
+bool CNabra::ReadRun(int first, int last) {
+  if (first >= last || RunOptionCount(first, last) >= kRunOptionLimit) return false;
+  std::vector<std::u16string> sequences;
+  if (!ExpandRun(u"", first, last, sequences)) return false;
+  return ScoreRun(first, last, sequences);
+}
+
+bool CNabra::ScoreRun(int a, int n, const std::vector<std::u16string>& sequences) {
   Working.Clear();
   // A run that spells nothing keeps the readings its shapes have.
-  if (sequences.empty() || RunStroke == nullptr) return;
+  if (sequences.empty() || RunStroke == nullptr) return false;
   const CShapeBase* end = RunShape(n);
   const CEdgeShape* endEdge = end != nullptr ? end->As<CEdgeShape>() : nullptr;
   const float c = endEdge != nullptr ? endEdge->HahTailWeight : 0.0f;
@@ -205,7 +216,7 @@ void CNabra::ScoreRun(int a, int n, const std::vector<std::u16string>& sequences
         break;
       }
     }
-    if (Working.Empty()) return;
+    if (Working.Empty()) return false;
   }
 
   NormalizeWorking();
@@ -215,6 +226,7 @@ void CNabra::ScoreRun(int a, int n, const std::vector<std::u16string>& sequences
   }
   RunStroke->SetShapeCandidatesAt(a, Working.Texts, Working.Scores);
   for (int j = a + 1; j <= n; ++j) RunStroke->SetShapeLetter(j, std::u16string(1, AbsorbedShapeCode));
+  return true;
 }
 
 float CNabra::ScoreSequence(int a, int n, const std::u16string& x, int withEnd) const {

@@ -283,27 +283,30 @@ TEST(RunExpansionTest, LongRunsStopAtTheSafetyCaps) {
   EXPECT_EQ(eight.ExpandAll(&stopped).size(), 13u);
   EXPECT_FALSE(stopped);
 
-  // A scribble of forty teeth is more shapes than a run may have.
+  // A scribble of forty teeth, or a row one tooth longer than a run may be,
+  // stops at once in both modes.
   for (int piece : {0, 1}) {
-    RunTrace scribble(piece, 200);
-    scribble.Teeth(40);
-    Texts out = {u"kept"};
-    EXPECT_FALSE(scribble.Scratch.ExpandRun(u"", 0, 39, out)) << piece;
-    EXPECT_EQ(out, (Texts{u"kept"})) << piece;
+    for (int teeth : {CNabra::kMaxRunShapes + 1, 40}) {
+      RunTrace scribble(piece, 200);
+      scribble.Teeth(teeth, {u"ل"});
+      Texts out = {u"kept"};
+      EXPECT_FALSE(scribble.Scratch.ExpandRun(u"", 0, teeth - 1, out)) << piece << " " << teeth;
+      EXPECT_EQ(out, (Texts{u"kept"})) << piece << " " << teeth;
+    }
   }
 
-  // Within the shape limit, the walk's budget stops a piece-mode run of
-  // twenty teeth: its levels would be walked a million times over.
-  RunTrace twenty(1);
-  twenty.Teeth(20, {u"ب", u"ل"});
-  EXPECT_TRUE(twenty.ExpandAll(&stopped).empty());
-  EXPECT_TRUE(stopped);
+  // Outside piece mode a row at the shape limit is spelled whole.
+  RunTrace longest;
+  longest.Teeth(CNabra::kMaxRunShapes);
+  EXPECT_EQ(longest.ExpandAll(&stopped).size(), 277u);
+  EXPECT_FALSE(stopped);
 
-  // Outside piece mode a run at the shape limit spells 5896 sequences, over
-  // the budget too.
-  RunTrace full;
-  full.Teeth(CNabra::kMaxRunShapes);
-  EXPECT_TRUE(full.ExpandAll(&stopped).empty());
+  // Within the shape limit, the walk's budget stops a piece-mode row of
+  // twelve teeth: its levels give up at the level cap, but only after
+  // walking 2^12 branches.
+  RunTrace twelve(1);
+  twelve.Teeth(12, {u"ب", u"ل"});
+  EXPECT_TRUE(twelve.ExpandAll(&stopped).empty());
   EXPECT_TRUE(stopped);
 }
 

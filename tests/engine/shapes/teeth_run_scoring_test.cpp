@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,54 @@ TEST(RunScoringTest, YehAndLamEndsWaitForTheNextPiece) {
   ExpectReadings(*r.run.Trace->GetShape(0), {{u"س", 0.486f / (0.486f + variant)}, {u"للحا", variant / (0.486f + variant)}});
 }
 
+// ---- Rows of teeth ----
+
+// Rows of undecided teeth (depth h on both sides of each, so each stands h
+// high) read as a whole: lams must stand above the seen's teeth, and the
+// teeth of a seen should be of one height.
+TEST(RunScoringTest, RowsOfTeeth) {
+  struct Row {
+    const char* Name;
+    std::vector<Texts> Readings;  // of each tooth
+    std::vector<int> Heights;
+    std::vector<Scored> Expected;
+  };
+  const Texts lam = {u"ل"};
+  const std::vector<Row> rows = {
+      {"two", {lam, lam}, {6, 6}, {{u"لل", 1.0f}}},
+      // Three lams are a seen.
+      {"three", {lam, lam, lam}, {6, 6, 6}, {{u"س", 1.0f}}},
+      // A tall lam before a seen; a seen before a short lam scores nothing.
+      {"four", {lam, lam, lam, lam}, {12, 6, 6, 6}, {{u"لس", 1.0f}}},
+      // "سلل" 1; "لسل": lams 6 and 12 under a mean of 9 give 0.75, the seen
+      // 6, 6, 12 gives 0.75, and lams a little above the teeth R1(8, 9).
+      {"five",
+       {lam, lam, lam, lam, lam},
+       {6, 6, 6, 12, 12},
+       {{u"سلل", 1.0f / 1.0703125f}, {u"لسل", 0.0703125f / 1.0703125f}}},
+      // "سس": six teeth 12, 12, 12, 6, 6, 6 give (1 - 3/18)^3; "للسل":
+      // R1(8, 10) * (1 - 4/12) * 0.75 = 0.125.
+      {"six",
+       {lam, lam, lam, lam, lam, lam},
+       {12, 12, 12, 6, 6, 6},
+       {{u"سس", 0.5787037f / 0.7037037f}, {u"للسل", 0.125f / 0.7037037f}}},
+      // Three dots over the first tooth: a theh before two lams, or a sheen
+      // whose teeth 6, 12, 12 give (1 - 2/20)^2.
+      {"theh first", {{u"ث"}, lam, lam}, {6, 12, 12}, {{u"ثلل", 1.0f / 1.81f}, {u"ش", 0.81f / 1.81f}}},
+  };
+  for (const Row& row : rows) {
+    RunTrace run;
+    for (size_t i = 0; i < row.Readings.size(); ++i) {
+      CNabra* tooth = run.Tooth(row.Readings[i]);
+      tooth->DepthBefore = row.Heights[i];
+      tooth->DepthAfter = row.Heights[i];
+    }
+    run.Scratch.AnalyseRuns(*run.Trace, 1);
+    ExpectReadings(*run.Trace->GetShape(0), row.Expected, row.Name);
+    for (int i = 1; i <= run.Last(); ++i) ExpectAbsorbed(*run.Trace->GetShape(i));
+  }
+}
+
 // ---- Finding runs ----
 
 TEST(RunFindingTest, StartTeethAndEndAreOneRun) {
@@ -428,6 +478,97 @@ TEST(RunScoringTest, EmptyListLeavesTheRun) {
   run.Scratch.ScoreRun(0, 1, {});
   EXPECT_EQ(run.Trace->GetShape(0)->Final.Texts, Texts{u"ل"});
   EXPECT_EQ(run.Trace->GetShape(1)->Final.Texts, Texts{u"ل"});
+}
+
+}  // namespace
+}  // namespace sirwand
+
+namespace sirwand {
+namespace {
+
+// Random rows of shapes of every kind with readings drawn from the letters
+// the run rules look at: the reading never fails, keeps every score finite
+// and at most 100 readings on a run's first shape, and gives the same result
+// for the same shapes.
+TEST(RunScoringTest, RandomRowsOfShapes) {
+  const Texts pool = {u"",   u"ل",  u"ب",  u"ن",  u"ث",  u"ح",  u"خ",  u"ج",  u"ع",  u"غ",  u"ف",  u"ق",
+                      u"ى",  u"ر",  u"د",  u"و",  u"لى", u"لر", u"ثر", u"نر", u"بر", u"بى", u"حا", u"بحا",
+                      u"عا", u"م",  u"ش",  std::u16string(1, SeenStartCode), std::u16string(1, SheenStartCode)};
+  std::mt19937 random(20261216);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto texts = [&]() {
+    Texts t;
+    for (int k = pick(4); k > 0; --k) t.push_back(pool[static_cast<size_t>(pick(static_cast<int>(pool.size())))]);
+    return t;
+  };
+  const auto weight = [&]() { return static_cast<float>(pick(5)) * 0.25f; };
+  bool someRead = false;
+  for (int round = 0; round < 300; ++round) {
+    const unsigned seed = random();
+    std::vector<std::vector<Texts>> results;
+    for (int copy = 0; copy < 2; ++copy) {
+      random.seed(seed);
+      RunTrace run(pick(2), 80);
+      run.Trace->JoinedToNext = pick(2);
+      run.Trace->StartPartEnd = pick(10) - 1;
+      const char16_t* starts[] = {u"BEH_S", u"HAH_S", u"FEH_S", u"MEEM_S"};
+      if (pick(2) != 0) run.Start(starts[pick(4)], texts())->HahStartTailWeight = weight();
+      for (int k = pick(12); k > 0; --k) {
+        CShapeBase* shape = nullptr;
+        switch (pick(5)) {
+          case 0:
+            shape = run.Tooth(texts());
+            break;
+          case 1: {
+            CLoop* loop = run.Loop(texts(), pick(2));
+            loop->ThirdWeight = weight();
+            loop->FourthWeight = weight();
+            loop->LoopWeight = weight();
+            shape = loop;
+            break;
+          }
+          case 2:
+            shape = run.Zigzag(texts(), weight());
+            break;
+          case 3:
+            shape = run.Heh();
+            break;
+          default:
+            shape = run.Tooth(texts());
+            shape->As<CNabra>()->Decided = pick(2);
+        }
+        shape->DepthBefore = pick(20) - 1;
+        shape->DepthAfter = pick(20) - 1;
+      }
+      if (pick(3) != 0) {
+        const char16_t* ends[] = {u"BEH_E", u"REH_E", u"YEH_E", u"ALEF_I"};
+        CEdgeShape* end = run.End(ends[pick(4)], texts());
+        end->TailFound = pick(2);
+        end->FlatBeforeTail = pick(2);
+        end->ToothBeforeTail = pick(2);
+        end->TwoLetterEnd = pick(2);
+        end->RehTail = pick(2);
+        end->HahTail = pick(2);
+        end->AinTail = pick(2);
+        end->AlefRise = weight();
+        end->NoonWeight = weight();
+        end->HahTailWeight = weight();
+        end->DepthBefore = pick(20) - 1;
+      }
+      run.Scratch.AnalyseRuns(*run.Trace, pick(2));
+      std::vector<Texts> readings;
+      for (int i = 0; i <= run.Last(); ++i) {
+        const CShapeBase& shape = *run.Trace->GetShape(i);
+        EXPECT_LE(shape.Final.Count(), 100u) << round;
+        for (float s : shape.Final.Scores) EXPECT_TRUE(std::isfinite(s)) << round;
+        readings.push_back(shape.Final.Texts);
+        if (shape.Final.Texts == Texts{kAbsorbed}) someRead = true;
+      }
+      results.push_back(readings);
+    }
+    EXPECT_EQ(results[0], results[1]) << round;
+  }
+  EXPECT_TRUE(someRead);
 }
 
 }  // namespace
