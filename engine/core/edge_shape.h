@@ -46,6 +46,12 @@ class CEdgeShape : public CShapeBase {
   // the hah-family reading, one pointing down the tooth-family reading.
   void SetStartAngleWeights(const CStroke& stroke);
 
+  // 0..1: how deep the trace sinks below its chord, read as a dal's depth
+  // (1) against a zain's (0).
+  float MeasureTail(const CStroke& stroke) const;
+  // The trace stands upright and ends well above its bottom: a lam.
+  bool TestProportion(const CStroke& stroke) const;
+
   // The form letter: the last character of the name ('S', 'E' or 'I'), or 0.
   char16_t FormLetter() const { return ShapeName.empty() ? u'\0' : ShapeName.back(); }
 

@@ -555,6 +555,105 @@ class CStroke {
   // The number of shapes minus 1, or -1 when the trace has no end shape.
   int GetLastShapeIndex() const;
 
+  // ---- Yeh forms and tooth starts (engine/shapes/yeh_forms.cpp,
+  //      yeh_plain_forms.cpp, yeh_measures.cpp) ----
+  // A yeh-like whole trace read with the mark over it (null: none); piece
+  // number and count are -1 for a caller without pieces. In piece mode the
+  // mark is not read.
+  void AddYehFormCandidates(CEdgeShape& shape, CDiacretic* mark, const MarkList& marks, int pieceNo,
+                            int pieceCount, int lastPiece);
+  void AddPieceModeYehForms(CEdgeShape& shape, int pieceNo, int pieceCount, int lastPiece);
+  void AddBareYehForms(CEdgeShape& shape, const MarkList& marks, int pieceNo, int pieceCount,
+                       int lastPiece);
+  // The plan the two share; `piece` reads the letters without their dots.
+  void AddPlainYehForms(CEdgeShape& shape, const MarkList& marks, int pieceNo, int pieceCount,
+                        int lastPiece, bool piece);
+  void AddYehCaretAboveForms(CEdgeShape& shape, const CDiacretic& mark, int pieceNo, int pieceCount);
+  void AddYehDotAboveForms(CEdgeShape& shape, const CDiacretic& mark, int pieceNo, int pieceCount);
+  void ExpandYehForms(CEdgeShape& shape, int pieceNo, int pieceCount);
+  void SetYehCandidates(CEdgeShape& shape, const CDiacretic& mark, int above, const MarkList& marks);
+  void ExpandYehWithDiacritic(CEdgeShape& shape, const CDiacretic& mark, const MarkList& marks);
+  void SetHamzaYehCandidate(CEdgeShape& shape, int above, const MarkList& marks);
+  void SetLamAlefCandidate(CEdgeShape& shape, int above, const MarkList& marks);
+  // Teeth before a tail; finishes the shape's lists.
+  void ExpandToothStart(CEdgeShape& shape, int pieceNo, int pieceCount, int lastPiece,
+                        const MarkList& marks);
+  // 0..1: how far along the trace its bump lies.
+  float GetBumpPositionRatio() const;
+  // 0..1: how far the shape's end rises back over its lowest point.
+  float GetTailRiseRatio(const CEdgeShape& shape) const;
+  // Sets FlatStart (a start nearly straight up to its first rightmost point).
+  bool IsFlatStart();
+  bool IsSteepTail() const;
+  // 1 when the mark lies above the first leftward point left of it, 0 below,
+  // -1 when there is none.
+  int CompareMarkToFirstTurn(const CDiacretic& mark) const;
+
+  // ---- Multi-letter ends (engine/shapes/beh_family_ends.cpp,
+  //      teeth_run_ends.cpp, loop_tail_ends.cpp) ----
+  void ExpandBehFamily(CEdgeShape& shape);
+  void GetToothGapWeights(const CEdgeShape& shape, float* outX, float* outY) const;
+  float GetRiseAboveTopRatio(const CEdgeShape& shape, int rise, int depth) const;
+  static float GetRiseAboveLowRatio(int rise, int depth);
+  void ExpandTeethRun(CEdgeShape& shape, const MarkList& marks);
+  bool ExpandTeethRunWithMeem(CEdgeShape& shape, const CDiacretic* mark);
+  void ExpandHahMeemEnd(CEdgeShape& shape, int lastPiece);
+  void SetMeemReferencePoints(CEdgeShape& shape) const;
+  void ExpandLoopTailEnd(CEdgeShape& shape, int lastPiece, const CDiacretic* mark);
+  void SetLoopReferencePoints(CEdgeShape& shape) const;
+
+  // ---- Final and isolated readings (engine/shapes/final_forms.cpp,
+  //      heh_readings.cpp) ----
+  // The last shape of the trace, shape number shapeNo, read by its name;
+  // names without a rule keep the readings they have.
+  void AddFinalFormCandidates(CEdgeShape& shape, int shapeNo, const StrokeList& traces,
+                              const MarkList& marks, int pieceNo, int pieceCount, int lastPiece);
+  void AddRehEndCandidates(CEdgeShape& shape, const MarkList& marks);
+  void AddAlefCandidates(CEdgeShape& shape, const MarkList& marks);
+  // The free mark of an alef (taken): over its x range, or for "ALEF_I" in
+  // its zone; the largest x centre, the first of equal ones.
+  CDiacretic* FindAlefDiacritic(const CEdgeShape& shape, const MarkList& marks) const;
+  // 0.3 for an alef close after a tooth, else 1.0.
+  float GetNabraGapFactor(const CEdgeShape& shape) const;
+  int GetFirstStartTurnY() const;
+  std::u16string GetHahIsolatedLetter(CEdgeShape& shape, const CDiacretic* mark) const;
+  void AddEinIsolatedCandidates(CEdgeShape& shape, const CDiacretic* mark);
+  void AddFehWawCandidates(CEdgeShape& shape, const MarkList& marks, int nextMaxX);
+  char16_t GetEinEndLetter(const CEdgeShape& shape, const CDiacretic* mark) const;
+  void AddMeemIsolatedCandidates(CEdgeShape& shape, const CDiacretic* mark, int lastPiece);
+  bool IsHehEnd(const CEdgeShape& shape) const;
+  // The first start turn's middle x and width; false without one.
+  bool GetFirstTurnSpan(int* outMid, int* outWidth) const;
+  bool ReadMeemTailHeh(CEdgeShape& shape, const CDiacretic* mark);
+  void AddHehIsolatedCandidates(CEdgeShape& shape, CDiacretic* mark, const MarkList& marks);
+  void AddHehCandidates(CEdgeShape& shape, const CDiacretic* mark, const MarkList& marks);
+  // 0..1: how far the end rises back from its bottom, against the depth
+  // below the shape before it.
+  float GetTailHeightRatio() const;
+
+  // ---- Marks to shapes and flat seens (engine/shapes/marks_to_shapes.cpp,
+  //      flat_seens.cpp) ----
+  // The trace's claim on the marks: marks over it or in its last shape's
+  // zone are taken and widen FirstMarkIndex..LastMarkIndex.
+  void ClaimZoneDiacritics(const MarkList& marks);
+  void ClaimOverlappingDiacritics(const MarkList& marks);
+  void ExtendDiacriticRange(int j);
+  bool IsInLastShapeZone(const CDiacretic& mark) const;
+  // Piece mode: the profile of reference points, then each claimed mark
+  // rewrites a shape or goes into PieceMarkString (which it rewrites).
+  void AttachDiacriticsToShapes(const MarkList& marks);
+  bool AttachBarMark(CDiacretic& mark);
+  bool AttachHamzaAsKaf(CDiacretic& mark);
+  bool IsAboveProfile(int x, int y, const std::vector<CPoint>& profile) const;
+  // A flat seen into every wide gap between two shapes, once per letter pass.
+  void InsertFlatSeens(const MarkList& marks);
+  // Where shape i ends on the right and begins on the left; -1 when that
+  // cannot be measured.
+  int ShapeRightX(int i) const;
+  int ShapeLeftX(int i) const;
+  // The point index where a shape ends on the right; -1 for none.
+  int GetShapeRightIndex(const CShapeBase* shape) const;
+
   // ---- Intake (stroke_end_zone.cpp, stroke_leading_hook.cpp) ----
   // A point (a new record's centre) lies over the upper or lower third of the
   // end shape's zone, widened to the left at 45 degrees.
@@ -563,7 +662,49 @@ class CStroke {
   // receives the point index of the first special point when it holds.
   bool HasLeadingHook(int* hookEnd) const;
 
+  // ---- Letter pass (engine/shapes/letter_pass.cpp, shape_depths.cpp,
+  //      pair_rules.cpp; the reruns in engine/words/stroke_reruns.cpp) ----
+  // Every shape's DepthBefore and DepthAfter, from a measuring point chosen
+  // by its kind: how deep the trace dips to the shapes beside it.
+  void MeasureShapeHeights();
+  // The candidate stage of the trace's mode: in piece mode the shapes are
+  // read without marks and the marks are attached or collected afterwards;
+  // in whole-word mode every shape reads the marks over it.
+  void RunCandidateStage(const StrokeList& traces, const MarkList& marks, int index, int count);
+  // One letter pass of type 1 (piece mode, before the marks), 2 (piece
+  // mode, after them) or 3 (whole-word mode).
+  void AssignLetterCandidates(const StrokeList& traces, const MarkList& marks, int index, int count, int type);
+  // The readings of shape i by its kind.
+  void AddShapeCandidates(int i, const StrokeList& traces, const MarkList& marks, int index, int count,
+                          int lastPiece);
+  // An undecided tooth, or a loop that turned back, read as a tooth.
+  void AddToothReading(int i, const MarkList& marks);
+  // A zigzag read by the mark over it and the shape after it.
+  void AddZigzagReading(int i, const MarkList& marks);
+  // The rules over two neighbouring shapes, and the one over the last two.
+  void ApplyPairRules();
+  bool TryAinMeemPair(int i);
+  void MarkAinLoopPair(int i);
+  void ApplyLastPairRule();
+  // Teeth read beh and lam with equal scores: the deeper one leans to lam.
+  void BalanceBehLam();
+  // Removes the inserted flat seens and empties every other shape's lists.
+  void ClearShapeCandidates();
+  // The candidate stage again in the other mode; withSetUp sets the
+  // composer up for it as well.
+  void RerunWithToggledMode(const StrokeList& traces, const MarkList& marks, int index, int count, int withSetUp);
+  // The word builder's pass over one piece: its readings composed and the
+  // lexicon's accepted texts found, in the other mode when this one finds
+  // none.
+  void CalcAdvPawWords(const StrokeList& traces, const MarkList& marks, int index, int count);
+  // Whole-word readings for a trace in piece mode: the composer's other
+  // buffer when it holds results, else a rerun in the other mode.
+  void RerunOrSwap(const StrokeList& traces, const MarkList& marks, int index, int count);
+  int GetLamTailFlag() const { return LamTail; }
+
   // ---- Word composition (engine/words/stroke_composer.cpp) ----
+  // A fresh composer, for a recognition that starts over.
+  void ResetComposer();
   // Sets up the trace's composer for one recognition pass: pass 0 composes
   // the shapes' readings and widens them with the placeholder and pass-0
   // substitution rules; pass 1 (unless ToothStartExpanded) rebuilds the
