@@ -34,6 +34,17 @@
 //   reading_replacement.cpp    a shape's readings replaced
 //   isolated_feh.cpp           the isolated heh-or-feh test
 //   teeth_run_tests.cpp        the shape tests of the teeth runs
+//   yeh_forms.cpp              yeh-like traces read with the mark over them
+//   yeh_plain_forms.cpp        the same without a mark and in piece mode;
+//                              teeth before a tail
+//   yeh_measures.cpp           bump, tail rise, flat start, steep tail
+//   beh_family_ends.cpp        a beh-like letter or waw before a rising alef
+//   teeth_run_ends.cpp         a "HAMZA_I" read as teeth before a reh
+//   loop_tail_ends.cpp         a meem or an end loop before a reh tail
+//   final_forms.cpp            the last shape read by its name
+//   heh_readings.cpp           heh ends and isolated hehs, the tail height
+//   marks_to_shapes.cpp        marks claimed, piece marks, alef strokes
+//   flat_seens.cpp             flat seens in wide gaps, shape extents
 //
 // Index conventions: P[i] is point i, n the point count; step i runs from
 // P[i - 1] to P[i] (1 <= i <= n - 1); ranges are inclusive; where an

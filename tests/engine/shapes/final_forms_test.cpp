@@ -1,6 +1,7 @@
 // The final-form dispatcher and its own rules, compared as whole ordered
 // candidate lists.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/edge_shape.h"
 #include "engine/core/nabra.h"
 #include "engine/core/stroke.h"
+#include "platform/utf.h"
 #include "tests/support/mark_builder.h"
 #include "tests/support/reading_checks.h"
 #include "tests/support/shape_builders.h"
@@ -122,6 +124,46 @@ TEST(FinalTailTest, TailHeightRatio) {
   AddShape(half->StartShapes, MakeEdgeShape(u"BEH_S", 0, 0, *half));
   AddShape(half->EndShapes, MakeEdgeShape(u"REH_E", 1, 2, *half));
   EXPECT_FLOAT_EQ(half->GetTailHeightRatio(), 0.5f);
+}
+
+// Degenerate traces under every name, in both modes, with marks over them:
+// every rule ends, reads inside the points and writes no NaN or infinity.
+TEST(FinalDegenerateTest, EveryNameOnDegenerateInk) {
+  const std::vector<std::vector<CPoint>> inks = {
+      {}, {{5, 5}}, {{5, 5}, {5, 5}, {5, 5}}, {{32767, 0}, {-32768, 0}}, {{0, 0}, {0, 40}}, {{10, 0}, {0, 10}, {10, 20}}};
+  const char16_t* names[] = {u"BEH_E", u"REH_E", u"ALEF_E", u"ALEF_I", u"BEH_I", u"DAL_I", u"YEH_I", u"REH_I",
+                             u"HAH_I", u"EIN_I", u"FEH_I", u"WAW_I", u"MEEM_E", u"EIN_E", u"MEEM_I", u"HEH_E",
+                             u"HEH_I", u"HAMZA_I", u"NOONREQ_I", u"DOT_I"};
+  const char16_t* symbols[] = {u"", u".", u"-", u"^", u"\u0621", u"\u0627"};
+  for (const auto& ink : inks) {
+    for (const char16_t* name : names) {
+      for (const char16_t* symbol : symbols) {
+        for (int piece : {0, 1}) {
+          StrokeList traces;
+          traces.push_back(MakeStroke(ink));
+          CStroke& trace = *traces[0];
+          trace.PieceMode = piece;
+          const int last = static_cast<int>(ink.size()) - 1;
+          auto* tooth = AddShape(trace.StartShapes, testkit::MakeNabra(0));
+          tooth->RefX = 3;
+          auto* shape = AddShape(trace.EndShapes, MakeEdgeShape(name, 0, last < 0 ? 0 : last, trace));
+          MarkList marks;
+          if (symbol[0] != 0) {
+            marks.push_back(MakeStraightMark(2, -5, 4, 4, symbol));
+            marks.push_back(MakeStraightMark(4, 20, 4, 4, u"\u0627"));
+          }
+          trace.FirstMarkIndex = marks.empty() ? -1 : 0;
+          trace.LastMarkIndex = static_cast<int>(marks.size()) - 1;
+          trace.AddFinalFormCandidates(*shape, 1, traces, marks, 0, 1, 1);
+          trace.InsertFlatSeens(marks);
+          trace.AttachDiacriticsToShapes(marks);
+          for (float score : shape->Final.Scores) {
+            EXPECT_TRUE(std::isfinite(score)) << platform::Utf16ToUtf8(name) << " " << ink.size();
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
