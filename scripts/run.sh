@@ -29,16 +29,17 @@ mapfile -t files < <(printf '%s\n' "${files[@]}" | sort -V)
 mapfile -t read_words < <("${recognize[@]}" -- "${files[@]}")
 
 right=0
-printf '%-8s %-12s %-12s\n' file written recognised
+# Tab-separated: a terminal pads Arabic text badly by width.
+printf 'file\twritten\trecognised\n'
 for i in "${!files[@]}"; do
   # "# WORD (seed N)": the word is the first field after the '#'.
   written=$(head -n 1 "${files[$i]}" | awk '{print $2}')
   got=${read_words[$i]:-}
-  mark=' '
+  mark=''
   if [[ $got == "$written" ]]; then
-    mark='='
+    mark=' (as written)'
     right=$((right + 1))
   fi
-  printf '%-8s %-12s %s %s\n' "$(basename "${files[$i]}")" "$written" "$mark" "${got:-(nothing)}"
+  printf '%s\t%s\t%s%s\n' "$(basename "${files[$i]}")" "$written" "${got:-(nothing)}" "$mark"
 done
 echo "$right of ${#files[@]} recognised as written"
