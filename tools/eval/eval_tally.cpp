@@ -13,10 +13,31 @@ void Tally::Add(const std::string& setting, int letters, const std::u16string& w
     ++count->Total;
     if (right) ++count->Right;
   }
-  if (!right) ++confusions_[{written, read}];
+  if (right) return;
+  ++confusions_[{written, read}];
+  if (read.size() == written.size()) {
+    for (size_t i = 0; i < read.size(); ++i)
+      if (read[i] != written[i]) ++letterConfusions_[{written.substr(i, 1), read.substr(i, 1)}];
+  }
 }
 
 namespace {
+
+using Confusions = std::map<std::pair<std::u16string, std::u16string>, int>;
+
+void PrintConfusions(std::FILE* out, const char* title, const Confusions& confusions, int most) {
+  std::vector<std::pair<int, std::pair<std::u16string, std::u16string>>> sorted;
+  for (const auto& [pair, n] : confusions) sorted.push_back({n, pair});
+  // The most frequent first; equal counts in the order of their texts, so
+  // that two runs print the same report.
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::fprintf(out, "%s (written -> read):\n", title);
+  for (size_t i = 0; i < sorted.size() && static_cast<int>(i) < most; ++i) {
+    const auto& [n, pair] = sorted[i];
+    const std::string read = pair.second.empty() ? "(nothing)" : platform::Utf16ToUtf8(pair.second);
+    std::fprintf(out, "  %4d  %s -> %s\n", n, platform::Utf16ToUtf8(pair.first).c_str(), read.c_str());
+  }
+}
 
 void Line(std::FILE* out, const std::string& label, const Count& count) {
   std::fprintf(out, "  %-10s %6.1f%%  (%d of %d)\n", label.c_str(), 100.0 * count.Rate(), count.Right, count.Total);
@@ -30,17 +51,8 @@ void Tally::Print(std::FILE* out, int confusions) const {
   for (const auto& [letters, count] : byLength_) Line(out, std::to_string(letters), count);
   std::fprintf(out, "by setting:\n");
   for (const auto& [setting, count] : bySetting_) Line(out, setting, count);
-  std::vector<std::pair<int, std::pair<std::u16string, std::u16string>>> sorted;
-  for (const auto& [pair, n] : confusions_) sorted.push_back({n, pair});
-  // The most frequent first; equal counts in the order of their texts, so
-  // that two runs print the same report.
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::fprintf(out, "most frequent confusions (written -> read):\n");
-  for (size_t i = 0; i < sorted.size() && static_cast<int>(i) < confusions; ++i) {
-    const auto& [n, pair] = sorted[i];
-    const std::string read = pair.second.empty() ? "(nothing)" : platform::Utf16ToUtf8(pair.second);
-    std::fprintf(out, "  %4d  %s -> %s\n", n, platform::Utf16ToUtf8(pair.first).c_str(), read.c_str());
-  }
+  PrintConfusions(out, "most frequent confusions", confusions_, confusions);
+  PrintConfusions(out, "most frequent letter confusions", letterConfusions_, confusions);
 }
 
 }  // namespace sirwand::eval_tool

@@ -25,7 +25,8 @@ class Tally {
   const std::map<std::string, Count>& BySetting() const { return bySetting_; }
 
   // The report: overall, by length, by setting, the `confusions` most
-  // frequent confusions.
+  // frequent confusions of whole texts and of letters (in the readings as
+  // long as the written word, place by place).
   void Print(std::FILE* out, int confusions) const;
 
  private:
@@ -33,6 +34,8 @@ class Tally {
   std::map<int, Count> byLength_;
   std::map<std::string, Count> bySetting_;
   std::map<std::pair<std::u16string, std::u16string>, int> confusions_;
+  // Letter by letter, for readings as long as the written word.
+  std::map<std::pair<std::u16string, std::u16string>, int> letterConfusions_;
 };
 
 }  // namespace sirwand::eval_tool
