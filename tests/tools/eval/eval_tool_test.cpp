@@ -21,7 +21,7 @@ const std::string kDevice = std::string(SIRWAND_TOOLS_DIR) + "/../device";
 const std::string kPractice = std::string(SIRWAND_SOURCE_DIR) + "/models/lexicon/practice-words.txt";
 
 TEST(EvalTool, SmallFixedEvaluationsStayAboveTheirFloors) {
-  // Measured when set: practice words 40% at best, letters 84%, digits 88%.
+  // Measured when set: practice words 47% at best, letters 84%, digits 88%.
   const FloorCase cases[] = {
       {"practice words", {"--words", kPractice, "--count", "0", "--quality", "best", "--floor", "0.2"}},
       {"letters", {"--mode", "letter", "--count", "5", "--floor", "0.6"}},
