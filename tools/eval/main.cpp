@@ -17,7 +17,7 @@
 // the most frequent confusions. A progress line goes to standard error.
 //
 // Exit status: 0; 1 when a model file, the templates or the word list
-// cannot be read; 2 for a usage error; 3 when the top-1 rate lies below
+// cannot be read, or the list holds no word of the lengths asked for; 2 for a usage error; 3 when the top-1 rate lies below
 // --floor (a guard against regressions in the tests).
 
 #include <cstdio>
@@ -148,6 +148,11 @@ int EvaluateWords(const Options& o, const synth::LetterTemplates& templates, eva
     return 1;
   }
   words = eval_tool::Draw(eval_tool::KeepLengths(words, o.MinLetters, o.MaxLetters), o.Count, o.Seed);
+  // A rate over no word would say nothing, and pass any floor or none.
+  if (words.empty()) {
+    std::fprintf(stderr, "sirwand-eval: no word of %d to %d letters to write\n", o.MinLetters, o.MaxLetters);
+    return 1;
+  }
   recognize_tool::Models models;
   if (!recognize_tool::LoadModels(models, error)) {
     std::fprintf(stderr, "sirwand-eval: %s\n", error.c_str());
