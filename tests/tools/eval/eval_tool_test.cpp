@@ -45,7 +45,7 @@ TEST(EvalTool, RefusesTheModelsOwnSeedsAndBadArguments) {
   EXPECT_EQ(testing::RunTool("sirwand-eval", {"--min-letters", "5", "--max-letters", "3"}).ExitStatus, 2);
   EXPECT_EQ(testing::RunTool("sirwand-eval", {"--words", "/nonexistent/list.txt"}).ExitStatus, 1);
   // A list without a word of the lengths asked for measures nothing.
-  EXPECT_EQ(testing::RunTool("sirwand-eval", {"--device", kDevice, "--words", kPractice, "--min-letters", "9"})
+  EXPECT_EQ(testing::RunTool("sirwand-eval", {"--device", kDevice, "--words", kPractice, "--min-letters", "9", "--max-letters", "12"})
                 .ExitStatus,
             1);
 }
