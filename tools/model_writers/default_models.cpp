@@ -126,11 +126,32 @@ struct Builder {
           mark.ComputeFeatures();
           samples.push_back(SampleOf(mark.Features, 15, 16));
         }
+        AddGroupedDots(source.Mark, samples);
       }
       if (!AddRecord(writer, key.Key, samples, kMarkTableFile)) return false;
       keys.push_back(key.Key);
     }
     return SaveTable(writer, path, keys);
+  }
+
+  // Dots written apart reach the mark classifier as the one mark the
+  // recogniser makes of them: two dots a short flat stroke, three a small
+  // caret, both drawn from left to right about the dots' centre. A mark with
+  // a variant of two or three separate dots gets a sample of that mark, so
+  // that two or three dots apart read as the pair or triple they are.
+  void AddGroupedDots(const std::string& markName, std::vector<std::vector<float>>& samples) const {
+    const std::vector<MarkVariant>* variants = Templates.Mark(markName);
+    if (variants == nullptr) return;
+    for (const MarkVariant& variant : *variants) {
+      std::vector<CPoint> points;
+      if (variant.Traces.size() == 2) points = {{96, 100}, {104, 100}};
+      else if (variant.Traces.size() == 3) points = {{96, 104}, {100, 96}, {104, 104}};
+      else continue;
+      CDiacretic grouped(std::move(points));
+      grouped.ComputeFeatures();
+      samples.push_back(SampleOf(grouped.Features, 15, 16));
+      return;
+    }
   }
 
   bool AddRecord(SampleTableWriter& writer, const std::u16string& key, const std::vector<std::vector<float>>& samples,
