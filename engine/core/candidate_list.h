@@ -8,6 +8,12 @@
 
 namespace sirwand {
 
+// One reading and its score, as a rule that picks a letter gives it.
+struct LetterReading {
+  std::u16string Text;
+  float Score = 1.0f;
+};
+
 class CCandidateList {
  public:
   CCandidateList() = default;

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/point.h"
 #include "engine/core/shape_base.h"
 
 namespace sirwand {
 
+class CEdgeShape;
 class CStroke;
 
 // A tooth: the short upward spike of beh, teh, theh, noon, yeh or seen.
@@ -38,10 +42,108 @@ class CNabra : public CShapeBase {
   int32_t LoopAfter = 0;   // the shape after opens like a loop
   int32_t DecisionMode = 0;
   int32_t Rejected = 0;    // the decision dropped the tooth
+  // ---- Teeth runs (engine/shapes/teeth_run_*.cpp) ----
+  // A scratch tooth reads the runs of one trace: several teeth in a row,
+  // often opened by a hah, feh or sad start and closed by a reh- or yeh-like
+  // end, whose letters depend on the whole row. Every operation below reads
+  // the shapes of RunStroke (no trace: every shape is missing).
+
+  // Finds the runs of the trace and writes the readings of each: its first
+  // shape gets the ranked letter sequences, its other shapes U+FFFF.
+  void AnalyseRuns(CStroke& stroke, int lastPiece);
+  // The runs of RunStroke, first and last shape of each, in trace order
+  // (a run of one shape included).
+  std::vector<std::pair<int, int>> FindRuns() const;
+  // The product of the options of the run's shapes: 2 for a zigzag with a
+  // tooth score, 1 plus 1 for each further weight of a loop. Counting stops
+  // once it reaches kRunOptionLimit; a run that reaches it is not read.
+  long RunOptionCount(int first, int last) const;
+  static constexpr long kRunOptionLimit = 200;
+  // Reads the run first..last when it can be read (more than one shape, a
+  // small enough option product, an expansion that did not stop); true when
+  // it wrote readings.
+  bool ReadRun(int first, int last);
+  // Scores the sequences the run first..last expanded into and writes the
+  // readings. An empty list, or one that yields no reading, leaves the run
+  // as it was (false).
+  bool ScoreRun(int first, int last, const std::vector<std::u16string>& sequences);
+  // The score of one sequence laid over the run; withEnd 0 leaves the end
+  // factor out.
+  float ScoreSequence(int first, int last, const std::u16string& sequence, int withEnd) const;
+  // The start factor of a sequence (run starting at shape 0 only) and its end
+  // factor at the run's last shape n.
+  float StartFactor(int first, const std::u16string& sequence) const;
+  float EndFactor(int n, const std::u16string& sequence) const;
+  // Shape i is missing or an isolated edge shape.
+  bool IsRunBreak(int i) const;
+
+  // Appends to out, each after prefix, every letter sequence the shapes
+  // a..b can spell. False when it stopped at a cap; out is then unchanged.
+  bool ExpandRun(const std::u16string& prefix, int a, int b, std::vector<std::u16string>& out) const;
+
+  // A piece-mode expansion gives up at one level once its lists hold more
+  // than this many sequences (counted as the testers fill them).
+  static constexpr int kPieceLevelCap = 260;
+  // Safety limits of the expansion in both modes. The walk is exponential in
+  // the run's length: undecided teeth grow like f(k) = f(k - 1) + f(k - 3)
+  // outside piece mode and double with each tooth in piece mode (the level
+  // cap bounds what a level keeps, not how much is walked), so a scribble of
+  // forty teeth would hold one recognition for seconds. A run of more shapes
+  // than kMaxRunShapes (which also bounds the depth of the walk), or whose
+  // expansion would take more than kRunExpansionBudget steps (each call and
+  // each sequence appended at any level counts one; a step costs about a
+  // tenth of a microsecond), stops at the cap and is not read. The longest
+  // tooth rows of real words (about eight teeth) take under 3000 steps in
+  // piece mode and under 200 otherwise; the budget first stops a piece-mode
+  // row of eleven beh-or-lam teeth, which the level cap leaves without a
+  // sequence anyway. So the readings of real words do not change.
+  static constexpr int kMaxRunShapes = 16;
+  static constexpr int kRunExpansionBudget = 20000;
+
+  // Shape tests of the runs.
+  // Shape i can sit inside a run by itself.
+  bool IsRunTooth(int i) const;
+  // Shape i is a "BEH_E" end that can close a pair; rehTail gets its RehTail.
+  bool IsPairEnd(int i, int* rehTail) const;
+  // Shape i is an edge shape with a noon-like or tooth-like reading over a
+  // flat end or a join; noonLike says whether the reading is noon's.
+  bool IsNoonEnd(int i, int* noonLike) const;
+  // Shapes i and i + 1 are a hah or feh start and a tooth, or such a start
+  // and an end that closes it.
+  bool IsHahPairTooth(int i) const;
+  bool IsHahPairEnd(int i) const;
+  // Shapes i and i + 1 are a sad or dad with a reh or alef maksura end;
+  // reading gets the two letters.
+  bool IsSadPair(int i, std::u16string* reading) const;
+  // The testers of the expansion; b is the run's last shape.
+  bool IsLamLike(int i, int b) const;
+  bool IsEndToothLike(int i, int b) const;
+  bool IsThehLike(int i, int b) const;
+  bool IsNoonLike(int i, int b) const;
+  bool IsSadStart(int a, int b) const;
+  bool IsDadStart(int a, int b) const;
+  // Adds to list the end letter (and, in piece mode for beh, the end shape's
+  // other readings) when shape a = b is an end that can read it.
+  void AddEndLetter(char16_t letter, int a, int b, std::vector<std::u16string>& list) const;
+
   // Only for the scratch tooth of the teeth-run reading: the trace it reads
-  // (observed, not owned) and whether that trace is the last piece.
+  // (observed, not owned) and whether that trace is the last piece of its
+  // word or is joined to the next trace.
   CStroke* RunStroke = nullptr;
   int32_t RunLastPiece = 0;
+
+ private:
+  CShapeBase* RunShape(int i) const;
+  bool RunPieceMode() const;
+  // The height of an edge shape for the hah-height and sad factors.
+  int EdgeShapeHeight(const CEdgeShape& edge) const;
+
+  // The clockwise loop that the trace's start closes, looked for once per
+  // trace: the scoring asks for it for every sequence, and the search walks
+  // every pair of steps of the trace.
+  mutable const CStroke* StartLoopOf = nullptr;
+  mutable int32_t StartLoopFirst = -1;
+  mutable int32_t StartLoopLast = -1;
 };
 
 }  // namespace sirwand

@@ -19,7 +19,6 @@ enum class ShapeKind { Edge, Loop, Nabra, Zigzag, Heh, FlatSeen };
 class CShapeBase {
  public:
   CShapeBase() = default;
-  CShapeBase(const CShapeBase&) = delete;
   CShapeBase& operator=(const CShapeBase&) = delete;
   virtual ~CShapeBase() = default;
 
@@ -88,6 +87,11 @@ class CShapeBase {
   int32_t RefY1 = -1;
   int32_t RefY2 = -1;
   int32_t Absorbed = 0;
+
+ protected:
+  // Only a whole shape of a known kind is copied (CloneShape), never its
+  // base part alone.
+  CShapeBase(const CShapeBase&) = default;
 };
 
 }  // namespace sirwand

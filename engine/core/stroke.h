@@ -33,6 +33,7 @@
 //   shape_joins.cpp            whether neighbouring shapes are one letter
 //   reading_replacement.cpp    a shape's readings replaced
 //   isolated_feh.cpp           the isolated heh-or-feh test
+//   teeth_run_tests.cpp        the shape tests of the teeth runs
 //
 // Index conventions: P[i] is point i, n the point count; step i runs from
 // P[i - 1] to P[i] (1 <= i <= n - 1); ranges are inclusive; where an
@@ -445,6 +446,57 @@ class CStroke {
   // reach its x.
   bool IsDiacriticAboveTrace(int from, int to, const CDiacretic* mark) const;
 
+  // ---- Letters chosen by a mark (engine/shapes/middle_readings.cpp,
+  //      engine/shapes/edge_family_letters.cpp) ----
+  // The letter of a tooth whose foot is the lowest point of from..to: lam
+  // without a mark, else by the mark's symbol and whether it lies above
+  // the foot.
+  char16_t ToothLetterByDiacritic(int from, int to, const CDiacretic* mark) const;
+  // The alef an alef-shaped letter reads with this mark: bare without one,
+  // hamza above or below, madda for a high dash. Above means above the mean
+  // height of the shape's first and last points.
+  char16_t AlefLetterByDiacritic(const CEdgeShape& shape, const CDiacretic* mark) const;
+
+  // ---- Start readings (engine/shapes/initial_readings.cpp,
+  //      engine/shapes/initial_ein_readings.cpp) ----
+  // The readings of a start shape by its name ("BEH_S", "HAH_S", "FEH_S",
+  // "EIN_S", "HEH_S", "MEEM_S") from the marks over it; nothing for a shape
+  // a kaf bar took, or for a "BEH_S" that already has readings.
+  void AddInitialFormCandidates(CEdgeShape& shape, const MarkList& marks);
+  // The letter of a hah-shaped start ("حش" for a hah with a caret); sets
+  // the reference point and takes the mark (and an alef stroke beside a dot).
+  std::u16string GetHahStartLetter(CEdgeShape& shape, const MarkList& marks);
+  // The letter of a feh-shaped start for its mark; sets the reference y.
+  char16_t GetFehStartLetter(CEdgeShape& shape, const CDiacretic* mark) const;
+  // An ain-shaped start: a tooth before a hah, a letter before a meem loop,
+  // a seen-like bulge before a hah, or kaf or ain.
+  void AddEinStartCandidates(CEdgeShape& shape, const CDiacretic* mark, const MarkList& marks);
+  // The tooth-and-hah pair when a second mark lies over the start.
+  bool ReadToothHahStart(CEdgeShape& shape, const CDiacretic* mark, const MarkList& marks);
+  // A letter before a counter-clockwise loop: the pair with meem.
+  bool ReadLoopStart(CEdgeShape& shape, const CDiacretic* mark, const MarkList& marks);
+  // Kaf or ain for the bend of an ain-shaped start, with the weight of that
+  // letter (the other one takes the rest).
+  LetterReading DecideKafOrAin(const CEdgeShape& shape) const;
+  // The numeric core of that decision: q and r are the largest deviations
+  // before and after the start's leftmost point.
+  static LetterReading KafOrAinByDeviations(float q, float r);
+  // Back from the shape's last point, the first point reached by a step
+  // that does not go left; -1 for a shape of fewer than three points.
+  int GetLastNonLeftwardIndex(const CEdgeShape& shape) const;
+  void AddKafAinCandidates(CEdgeShape& shape, char16_t letter, float weight);
+
+  // ---- Middle loops (engine/shapes/middle_readings.cpp) ----
+  // A clockwise loop, shape i: its mark reference point between its right
+  // side and the next shape, and (when marks are open) its readings from up
+  // to two marks over it: feh, ghain, qaf, zah, tah, ... or, with none, ain,
+  // lam or hah. A caret halves the loop's LoopWeight, for good.
+  void AddClockwiseLoopCandidates(CLoop& loop, int i, const MarkList& marks);
+  // A counter-clockwise loop, shape i: a meem, the meem-with-dash code for a
+  // dash over it, or meem and heh for a thin loop pointing down and left. A
+  // mark other than a dash is left free for the next shape.
+  void AddLoopMeemCandidates(CLoop& loop, const MarkList& marks, int i);
+
   // ---- Shape boundaries (engine/shapes/shape_boundaries.cpp) ----
   // The x where the shape after shape i begins (a decided tooth or a flat
   // seen is passed over); the last point's x when there is none.
@@ -485,6 +537,123 @@ class CStroke {
   bool IsIsolatedFeh(std::u16string& name) const;
   bool IsRoundSp2Start() const;
 
+  // ---- Shape tests of the teeth runs (engine/shapes/teeth_run_tests.cpp) ----
+  // Shape i can stand as a tooth-like shape of a run; reading gets the
+  // reading it brings ("" for none).
+  bool CheckToothLetters(int i, std::u16string* reading) const;
+  // Shape i is a hah-like or feh-like start with a reading that can open a
+  // run; dotted is set (outside piece mode) for a dotted one.
+  bool CheckAfterHahOrFeh(int i, std::u16string* reading, int* dotted) const;
+  // The shapes a, a + 1 and a + 2 are the teeth of a sheen (the end test
+  // CheckTeethRunStart asks the third to be an end that closes it; rehTail
+  // gets that end's RehTail).
+  bool CheckTeethRunEnd(int a) const;
+  bool CheckTeethRunStart(int a, int* rehTail) const;
+  // Shape i is missing, or an edge shape that cannot end a tooth row.
+  bool TestEdgeFirstLetter(int i) const;
+  bool TestEdgeFirstLetterEx(int i, int* rehTail) const;
+  // The number of shapes minus 1, or -1 when the trace has no end shape.
+  int GetLastShapeIndex() const;
+
+  // ---- Yeh forms and tooth starts (engine/shapes/yeh_forms.cpp,
+  //      yeh_plain_forms.cpp, yeh_measures.cpp) ----
+  // A yeh-like whole trace read with the mark over it (null: none); piece
+  // number and count are -1 for a caller without pieces. In piece mode the
+  // mark is not read.
+  void AddYehFormCandidates(CEdgeShape& shape, CDiacretic* mark, const MarkList& marks, int pieceNo,
+                            int pieceCount, int lastPiece);
+  void AddPieceModeYehForms(CEdgeShape& shape, int pieceNo, int pieceCount, int lastPiece);
+  void AddBareYehForms(CEdgeShape& shape, const MarkList& marks, int pieceNo, int pieceCount,
+                       int lastPiece);
+  // The plan the two share; `piece` reads the letters without their dots.
+  void AddPlainYehForms(CEdgeShape& shape, const MarkList& marks, int pieceNo, int pieceCount,
+                        int lastPiece, bool piece);
+  void AddYehCaretAboveForms(CEdgeShape& shape, const CDiacretic& mark, int pieceNo, int pieceCount);
+  void AddYehDotAboveForms(CEdgeShape& shape, const CDiacretic& mark, int pieceNo, int pieceCount);
+  void ExpandYehForms(CEdgeShape& shape, int pieceNo, int pieceCount);
+  void SetYehCandidates(CEdgeShape& shape, const CDiacretic& mark, int above, const MarkList& marks);
+  void ExpandYehWithDiacritic(CEdgeShape& shape, const CDiacretic& mark, const MarkList& marks);
+  void SetHamzaYehCandidate(CEdgeShape& shape, int above, const MarkList& marks);
+  void SetLamAlefCandidate(CEdgeShape& shape, int above, const MarkList& marks);
+  // Teeth before a tail; finishes the shape's lists.
+  void ExpandToothStart(CEdgeShape& shape, int pieceNo, int pieceCount, int lastPiece,
+                        const MarkList& marks);
+  // 0..1: how far along the trace its bump lies.
+  float GetBumpPositionRatio() const;
+  // 0..1: how far the shape's end rises back over its lowest point.
+  float GetTailRiseRatio(const CEdgeShape& shape) const;
+  // Sets FlatStart (a start nearly straight up to its first rightmost point).
+  bool IsFlatStart();
+  bool IsSteepTail() const;
+  // 1 when the mark lies above the first leftward point left of it, 0 below,
+  // -1 when there is none.
+  int CompareMarkToFirstTurn(const CDiacretic& mark) const;
+
+  // ---- Multi-letter ends (engine/shapes/beh_family_ends.cpp,
+  //      teeth_run_ends.cpp, loop_tail_ends.cpp) ----
+  void ExpandBehFamily(CEdgeShape& shape);
+  void GetToothGapWeights(const CEdgeShape& shape, float* outX, float* outY) const;
+  float GetRiseAboveTopRatio(const CEdgeShape& shape, int rise, int depth) const;
+  static float GetRiseAboveLowRatio(int rise, int depth);
+  void ExpandTeethRun(CEdgeShape& shape, const MarkList& marks);
+  bool ExpandTeethRunWithMeem(CEdgeShape& shape, const CDiacretic* mark);
+  void ExpandHahMeemEnd(CEdgeShape& shape, int lastPiece);
+  void SetMeemReferencePoints(CEdgeShape& shape) const;
+  void ExpandLoopTailEnd(CEdgeShape& shape, int lastPiece, const CDiacretic* mark);
+  void SetLoopReferencePoints(CEdgeShape& shape) const;
+
+  // ---- Final and isolated readings (engine/shapes/final_forms.cpp,
+  //      heh_readings.cpp) ----
+  // The last shape of the trace, shape number shapeNo, read by its name;
+  // names without a rule keep the readings they have.
+  void AddFinalFormCandidates(CEdgeShape& shape, int shapeNo, const StrokeList& traces,
+                              const MarkList& marks, int pieceNo, int pieceCount, int lastPiece);
+  void AddRehEndCandidates(CEdgeShape& shape, const MarkList& marks);
+  void AddAlefCandidates(CEdgeShape& shape, const MarkList& marks);
+  // The free mark of an alef (taken): over its x range, or for "ALEF_I" in
+  // its zone; the largest x centre, the first of equal ones.
+  CDiacretic* FindAlefDiacritic(const CEdgeShape& shape, const MarkList& marks) const;
+  // 0.3 for an alef close after a tooth, else 1.0.
+  float GetNabraGapFactor(const CEdgeShape& shape) const;
+  int GetFirstStartTurnY() const;
+  std::u16string GetHahIsolatedLetter(CEdgeShape& shape, const CDiacretic* mark) const;
+  void AddEinIsolatedCandidates(CEdgeShape& shape, const CDiacretic* mark);
+  void AddFehWawCandidates(CEdgeShape& shape, const MarkList& marks, int nextMaxX);
+  char16_t GetEinEndLetter(const CEdgeShape& shape, const CDiacretic* mark) const;
+  void AddMeemIsolatedCandidates(CEdgeShape& shape, const CDiacretic* mark, int lastPiece);
+  bool IsHehEnd(const CEdgeShape& shape) const;
+  // The first start turn's middle x and width; false without one.
+  bool GetFirstTurnSpan(int* outMid, int* outWidth) const;
+  bool ReadMeemTailHeh(CEdgeShape& shape, const CDiacretic* mark);
+  void AddHehIsolatedCandidates(CEdgeShape& shape, CDiacretic* mark, const MarkList& marks);
+  void AddHehCandidates(CEdgeShape& shape, const CDiacretic* mark, const MarkList& marks);
+  // 0..1: how far the end rises back from its bottom, against the depth
+  // below the shape before it.
+  float GetTailHeightRatio() const;
+
+  // ---- Marks to shapes and flat seens (engine/shapes/marks_to_shapes.cpp,
+  //      flat_seens.cpp) ----
+  // The trace's claim on the marks: marks over it or in its last shape's
+  // zone are taken and widen FirstMarkIndex..LastMarkIndex.
+  void ClaimZoneDiacritics(const MarkList& marks);
+  void ClaimOverlappingDiacritics(const MarkList& marks);
+  void ExtendDiacriticRange(int j);
+  bool IsInLastShapeZone(const CDiacretic& mark) const;
+  // Piece mode: the profile of reference points, then each claimed mark
+  // rewrites a shape or goes into PieceMarkString (which it rewrites).
+  void AttachDiacriticsToShapes(const MarkList& marks);
+  bool AttachBarMark(CDiacretic& mark);
+  bool AttachHamzaAsKaf(CDiacretic& mark);
+  bool IsAboveProfile(int x, int y, const std::vector<CPoint>& profile) const;
+  // A flat seen into every wide gap between two shapes, once per letter pass.
+  void InsertFlatSeens(const MarkList& marks);
+  // Where shape i ends on the right and begins on the left; -1 when that
+  // cannot be measured.
+  int ShapeRightX(int i) const;
+  int ShapeLeftX(int i) const;
+  // The point index where a shape ends on the right; -1 for none.
+  int GetShapeRightIndex(const CShapeBase* shape) const;
+
   // ---- Intake (stroke_end_zone.cpp, stroke_leading_hook.cpp) ----
   // A point (a new record's centre) lies over the upper or lower third of the
   // end shape's zone, widened to the left at 45 degrees.
@@ -493,7 +662,59 @@ class CStroke {
   // receives the point index of the first special point when it holds.
   bool HasLeadingHook(int* hookEnd) const;
 
+  // ---- Letter pass (engine/shapes/letter_pass.cpp, shape_depths.cpp,
+  //      pair_rules.cpp; the reruns in engine/words/stroke_reruns.cpp) ----
+  // Every shape's DepthBefore and DepthAfter, from a measuring point chosen
+  // by its kind: how deep the trace dips to the shapes beside it.
+  void MeasureShapeHeights();
+  // The candidate stage of the trace's mode: in piece mode the shapes are
+  // read without marks and the marks are attached or collected afterwards;
+  // in whole-word mode every shape reads the marks over it.
+  void RunCandidateStage(const StrokeList& traces, const MarkList& marks, int index, int count);
+  // One letter pass of type 1 (piece mode, before the marks), 2 (piece
+  // mode, after them) or 3 (whole-word mode).
+  void AssignLetterCandidates(const StrokeList& traces, const MarkList& marks, int index, int count, int type);
+  // The readings of shape i by its kind.
+  void AddShapeCandidates(int i, const StrokeList& traces, const MarkList& marks, int index, int count,
+                          int lastPiece);
+  // An undecided tooth, or a loop that turned back, read as a tooth.
+  void AddToothReading(int i, const MarkList& marks);
+  // A zigzag read by the mark over it and the shape after it.
+  void AddZigzagReading(int i, const MarkList& marks);
+  // The rules over two neighbouring shapes, and the one over the last two.
+  void ApplyPairRules();
+  bool TryAinMeemPair(int i);
+  void MarkAinLoopPair(int i);
+  void ApplyLastPairRule();
+  // Teeth read beh and lam with equal scores: the deeper one leans to lam.
+  void BalanceBehLam();
+  // Removes the inserted flat seens and empties every other shape's lists.
+  void ClearShapeCandidates();
+  // The candidate stage again in the other mode; withSetUp sets the
+  // composer up for it as well.
+  void RerunWithToggledMode(const StrokeList& traces, const MarkList& marks, int index, int count, int withSetUp);
+  // The word builder's pass over one piece: its readings composed and the
+  // lexicon's accepted texts found, in the other mode when this one finds
+  // none.
+  void CalcAdvPawWords(const StrokeList& traces, const MarkList& marks, int index, int count);
+  // Whole-word readings for a trace in piece mode: the composer's other
+  // buffer when it holds results, else a rerun in the other mode.
+  void RerunOrSwap(const StrokeList& traces, const MarkList& marks, int index, int count);
+  int GetLamTailFlag() const { return LamTail; }
+
+  // ---- Readings not built yet (declared here for the letter pass; a
+  //      temporary seam in engine/shapes/pending_readings_seam.cpp) ----
+  // Start shapes, end and isolated shapes.
+  void AddInitialFormCandidates(CEdgeShape& shape, const MarkList& marks);
+  void AddFinalFormCandidates(CEdgeShape& shape, int i, const StrokeList& traces, const MarkList& marks, int index,
+                              int count, int lastPiece);
+  // Middle loops.
+  void AddClockwiseLoopCandidates(CLoop& loop, int i, const MarkList& marks);
+  void AddLoopMeemCandidates(CLoop& loop, const MarkList& marks, int i);
+
   // ---- Word composition (engine/words/stroke_composer.cpp) ----
+  // A fresh composer, for a recognition that starts over.
+  void ResetComposer();
   // Sets up the trace's composer for one recognition pass: pass 0 composes
   // the shapes' readings and widens them with the placeholder and pass-0
   // substitution rules; pass 1 (unless ToothStartExpanded) rebuilds the

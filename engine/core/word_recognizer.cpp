@@ -66,6 +66,7 @@ void CWordRecognizer::ClearStrokes(int repaint) {
   CurrentStroke = nullptr;
   PendingStroke.reset();
   Strokes.clear();
+  Baseline.ClearTraces();
   LastBodyMinX = -1;
   if (repaint) RepaintOwner(Owner);
 }
@@ -74,6 +75,7 @@ void CWordRecognizer::ClearDiacritics(int repaint) {
   CurrentMark = nullptr;
   PendingMark.reset();
   Marks.clear();
+  Baseline.ClearMarks();
   if (repaint) RepaintOwner(Owner);
 }
 

@@ -10,6 +10,11 @@
 //   word_recognizer_segments.cpp  distance of a trace to a segment sample
 //   word_recognizer_intake.cpp    the intake of ink, line by line
 //   shape_analysis.cpp            the per-trace shape analysis
+//   word_recognizer_driver.cpp    the recognition driver: dots merged, traces
+//                                 joined, marks given out, letter passes
+//   recognition_baseline.cpp      the state every recognition starts from
+// and, with word composition in engine/words:
+//   recognizer_paths.cpp          the piece path and the whole-word path
 // and, with the letter-shape rules in engine/shapes:
 //   free_mark_range.cpp           a free mark over a range of the trace
 //   isolated_form_*.cpp           the isolated-form stage and its segment tests
@@ -33,6 +38,7 @@
 #include "engine/core/diacretic.h"
 #include "engine/core/ink_buffer.h"
 #include "engine/core/point.h"
+#include "engine/core/recognition_baseline.h"
 #include "engine/core/stroke.h"
 
 namespace sirwand {
@@ -42,6 +48,14 @@ class CEdgeShape;
 class CLexicon;
 class CShapeTable;
 class RecognizerOwner;
+
+// A candidate text that a recognition weighed: the stage that made it, the
+// text and its score (-1 for a text the stage does not score).
+struct WeighedCandidate {
+  std::u16string Stage;
+  std::u16string Text;
+  float Score = -1.0f;
+};
 
 class CWordRecognizer {
  public:
@@ -121,6 +135,32 @@ class CWordRecognizer {
 
   // ---- Per-trace shape analysis (shape_analysis.cpp) ----
   void AnalyzeStroke(int index);
+
+  // ---- Recognition driver (word_recognizer_driver.cpp) ----
+  // Turns the traces and marks the intake took into text: out is emptied
+  // and holds the recognised word afterwards, or stays empty. pieceMode
+  // picks the piece path first; retry runs the other path when the first
+  // finds nothing (and without retry every trace is read in whole-word
+  // mode). Recognising the same ink again gives the same text.
+  void Recognize(std::u16string& out, int pieceMode, int retry);
+  // Three (two) neighbouring dots close together become one mark of three
+  // (two) points, classified again.
+  void GroupDotTriples();
+  void GroupDotPairs();
+  // Orders the marks right to left and gives every mark to a trace.
+  void AssignDiacritics();
+  // The piece path when pieceMode is set, else the whole-word path.
+  bool SelectPath(std::u16string& out, int pieces, int pieceMode);
+  // Every trace's WordParity: flipped at each word start.
+  void MarkWords();
+  bool IsWordStart(int index) const;
+  static bool HasNoBlank(const std::u16string& text);
+
+  // ---- The two paths (engine/words/recognizer_paths.cpp) ----
+  // The word builder over the pieces: true when it gives one word.
+  bool RecognizeByPieces(std::u16string& out, int pieces);
+  // The traces composed as one word: true when the lexicon knows it.
+  bool RecognizeByLexicon(std::u16string& out);
 
   // ---- Marks over the current trace (engine/shapes/mark_queries.cpp) ----
   // Some free mark has its x centre in [left, right]; -1 means the current
@@ -269,6 +309,10 @@ class CWordRecognizer {
   CDiacretic* CurrentMark = nullptr;
   std::unique_ptr<CDiacretic> PendingMark;
   int32_t IntakeCursor = 0;
+  // The marks and traces as the intake and the analysis left them.
+  RecognitionBaseline Baseline;
+  // When set (by a tool), the paths append the candidates they weigh.
+  std::vector<WeighedCandidate>* CandidateLog = nullptr;
 
  private:
   void CreateStartShape(const std::u16string& name, int hookStart, int startRetried);

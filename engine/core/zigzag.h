@@ -26,6 +26,13 @@ class CZigzag : public CShapeBase {
   float HahScore = 1.0f;
   float ToothScore = 0.0f;
 
+  // ---- Readings (engine/shapes/middle_readings.cpp) ----
+  // The zigzag read as a hah-family letter (weighted by HahScore), a dotted
+  // tooth (weighted by ToothScore) and, when its run bulges or turns
+  // sharply at its end, a meem; the letter pass has set the reference point
+  // and found the mark. The normalised readings replace the final list.
+  void AddCandidates(const CStroke& stroke, const CDiacretic* mark, int markAbove, int meemEnd);
+
   // ---- Kaf bars (engine/shapes/kaf_bars.cpp) ----
   // The kaf-bar pass of a scratch zigzag over one trace: every bar, from left
   // to right, goes to the nearest shape that can carry it, which reads kaf.
@@ -44,6 +51,10 @@ class CZigzag : public CShapeBase {
   bool HasKafBar(CStroke& stroke, const MarkList& marks);
   // A dash, or a rising shallow alef stroke, at least 20 pixels long.
   static bool IsKafBar(const CDiacretic& mark);
+
+  // The zigzag's readings from the mark over it (may be null), whether that
+  // mark lies above, and whether a meem ends the trace after it.
+  void AddCandidates(CStroke& stroke, CDiacretic* mark, int markAbove, int meemEnd);
 
   // The x cursor of a kaf-bar pass; -1 outside a pass.
   int32_t KafCursor = -1;

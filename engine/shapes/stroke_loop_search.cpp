@@ -6,6 +6,7 @@
 
 #include "engine/core/loop_shape.h"
 #include "engine/core/stroke.h"
+#include "engine/shapes/loop_nesting.h"
 
 namespace sirwand {
 namespace {
@@ -18,10 +19,20 @@ bool HoldsLoopRange(const CShapeList& list, int start, int end) {
   return false;
 }
 
+bool IsUnwanted(const CShapeList& list, const CLoop& loop) {
+  if (loop.Dropped != 0 || loop.LowerLeft != 0 || loop.TurnFlag != 0) return true;
+  if (loop.Clockwise != 0 && loop.Degenerate == 0 && loop.Crossing.y < loop.FarPoint.y) {
+    return true;
+  }
+  return IsNestedLoop(list, loop);
+}
+
+}  // namespace
+
 // Whether another loop of the list, over another range, holds this one. A
 // clockwise loop inside a counter-clockwise one is not nested when either of
 // the two was accepted.
-bool IsNested(const CShapeList& list, const CLoop& loop) {
+bool IsNestedLoop(const CShapeList& list, const CLoop& loop) {
   for (const auto& shape : list.Shapes) {
     const CLoop* outer = shape->As<CLoop>();
     if (outer == nullptr || outer == &loop) continue;
@@ -33,16 +44,6 @@ bool IsNested(const CShapeList& list, const CLoop& loop) {
   }
   return false;
 }
-
-bool IsUnwanted(const CShapeList& list, const CLoop& loop) {
-  if (loop.Dropped != 0 || loop.LowerLeft != 0 || loop.TurnFlag != 0) return true;
-  if (loop.Clockwise != 0 && loop.Degenerate == 0 && loop.Crossing.y < loop.FarPoint.y) {
-    return true;
-  }
-  return IsNested(list, loop);
-}
-
-}  // namespace
 
 bool CStroke::LoopRestartPoint(int k, int* out) const {
   if (SpecialPoints.empty()) return false;

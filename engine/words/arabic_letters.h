@@ -46,6 +46,10 @@ inline constexpr char16_t kHeh = u'\u0647';             // ه
 inline constexpr char16_t kWaw = u'\u0648';             // و
 inline constexpr char16_t kAlefMaksura = u'\u0649';     // ى
 inline constexpr char16_t kYeh = u'\u064A';             // ي
+// The short-vowel signs a piece's mark string writes after each mark: above
+// the letters, below them.
+inline constexpr char16_t kFatha = u'\u064E';
+inline constexpr char16_t kKasra = u'\u0650';
 
 // ء ا أ إ آ د ذ ر ز و ؤ ى ة
 inline constexpr std::u16string_view kNonJoiningLetters = u"\u0621\u0627\u0623\u0625\u0622\u062F\u0630\u0631\u0632\u0648\u0624\u0649\u0629";

@@ -13,6 +13,7 @@
 //   paw_composer.cpp            construction, parts, the combinations, list upkeep
 //   paw_composer_junctions.cpp  separators between pieces and the junction rules
 //   paw_composer_lexicon.cpp    the lexicon checks of the results
+//   paw_composer_search.cpp     the word search over a range of pieces
 //   paw_composer_rules.cpp      the substitution rule tables
 //   paw_composer_variants.cpp   applying the rules and merging the variants
 // and stroke_composer.cpp sets a trace's composer up for a recognition pass.
@@ -119,12 +120,49 @@ class CPawComposer {
   // lexiconMode 1: the word search over the traces first..last; 0: CheckPaws.
   bool CheckWords(int lexiconMode, int fallback, const StrokeList* traces, int first, int last,
                   const MarkList* marks);
-  // The word search over a range of traces, which corrects each result
-  // through its skeleton and the marks written over the range.
-  // NOT BUILT YET: it finds nothing, adds nothing to Accepted and answers
-  // false, so a search always looks like one that found no word. Replaced
-  // by the word search over piece ranges.
+
+  // ---- Word search over piece ranges (paw_composer_search.cpp) ----
+  // Every result is corrected through its skeleton and the marks written
+  // over the traces first..last; the corrected texts whose marks sit over
+  // the right letters go into Accepted, best first, with the result's score
+  // weighted by how far the marks lie from where they are expected. True
+  // when Accepted is not empty afterwards.
   bool SearchWords(int fallback, const StrokeList* traces, int first, int last, const MarkList* marks);
+  // A text of two or more letters ending in "را" or "وا" loses its alef,
+  // which is returned as the suffix to put back; otherwise "".
+  static std::u16string SplitFinalAlef(std::u16string& text);
+  // Sets the range's mark range (FirstMark, LastMark) and returns the
+  // candidate whose marks sit best ("" when every candidate is dropped).
+  std::u16string CheckMarkPositions(const std::vector<std::u16string>& candidates, const StrokeList* traces,
+                                    int first, int last, const MarkList* marks);
+  // Checks one candidate's marks; keeps it in BestWord when its sum of
+  // offsets is the smallest so far (the earlier one on an equal sum).
+  void ScoreMarkPositions(const std::u16string& candidate, const StrokeList* traces, int first, int last,
+                          const MarkList* marks);
+  // Whether a mark at x lies close enough to profile entry p; offset gets
+  // the distance.
+  static bool IsMarkPositionAccepted(int x, int p, int spacing, const std::vector<int32_t>& profile,
+                                     int& offset);
+  // text + suffix into Accepted by descending score; on an equal score the
+  // text with the better mark positions goes first.
+  void InsertAccepted(const std::u16string& text, const std::u16string& suffix, float score,
+                      const StrokeList* traces, int first, int last, const MarkList* marks);
+  // The text with its first feh read as ghain, when that is one of the
+  // corrected candidates, at 0.98 times the score.
+  void AddFehGhainVariant(const std::u16string& text, const std::u16string& suffix, float score,
+                          const std::vector<std::u16string>& candidates, const StrokeList* traces, int first,
+                          int last, const MarkList* marks);
+  // The first end shape of trace i is an isolated form.
+  static bool IsIsolatedPiece(int i, const StrokeList* traces);
+  // The range is one trace whose first end shape is "YEH_I".
+  static bool IsIsolatedYeh(const StrokeList* traces, int first, int last);
+  // Where the marks of a candidate of `letters` letters are expected: the
+  // traces' mark reference x values, with the last trace's two end
+  // references when that fits the letter count better.
+  static std::vector<int32_t> GetMarkProfile(int letters, const StrokeList* traces, int first, int last);
+  // Mean distance between neighbouring profile entries (integer division);
+  // -1 for fewer than two entries.
+  static int MeanSpacing(const std::vector<int32_t>& profile);
 
   // ---- Rule tables (paw_composer_rules.cpp) ----
   void AddRule(RuleSet set, RuleKind kind, std::u16string find, std::u16string replace);

@@ -107,10 +107,4 @@ bool CPawComposer::CheckWords(int lexiconMode, int fallback, const StrokeList* t
   return CheckPaws();
 }
 
-bool CPawComposer::SearchWords(int /*fallback*/, const StrokeList* /*traces*/, int /*first*/, int /*last*/,
-                               const MarkList* /*marks*/) {
-  // Not built yet (see the header): no word is found.
-  return false;
-}
-
 }  // namespace sirwand

@@ -11,6 +11,8 @@ void PawComposerDeleter::operator()(CPawComposer* composer) const { delete compo
 
 PawComposerPtr NewPawComposer() { return PawComposerPtr(new CPawComposer()); }
 
+void CStroke::ResetComposer() { Composer = NewPawComposer(); }
+
 bool CStroke::NeedsMeemRehRule() const {
   const CShapeBase* first = EndShapes.GetAt(0);
   const CEdgeShape* end = first != nullptr ? first->As<CEdgeShape>() : nullptr;

@@ -13,6 +13,7 @@
 #include "engine/core/word_recognizer.h"
 #include "engine/core/zigzag.h"
 #include "platform/utf.h"
+#include "tools/inspect/run_report.h"
 
 namespace sirwand {
 namespace {
@@ -76,6 +77,7 @@ std::string ReportShapes(const std::vector<InkFileTrace>& traces, const ShapeRep
       recognizer.AnalyzeStroke(static_cast<int>(i));
       recognizer.CurrentStroke = nullptr;
       AppendTrace(out, static_cast<int>(i), trace);
+      AppendRuns(out, trace, i, recognizer.Strokes.size());
     }
     for (size_t i = 0; i < recognizer.Marks.size(); ++i) AppendMark(out, static_cast<int>(i), *recognizer.Marks[i]);
     recognizer.ClearAll(0);

@@ -20,7 +20,11 @@
 #include "engine/core/nabra.h"
 #include "engine/core/shape_table.h"
 #include "engine/core/word_recognizer.h"
+#include "engine/core/word_request.h"
 #include "engine/core/zigzag.h"
+#include "engine/words/lexicon.h"
+#include "tests/support/lexicon_fixture.h"
+#include "tests/support/scoped_device_folder.h"
 #include "tools/model_writers/shape_table_writer.h"
 
 namespace sirwand {
@@ -53,7 +57,7 @@ std::vector<uint8_t> PermissiveTable(const std::vector<std::u16string>& names) {
   return writer.Bytes();
 }
 
-class AdversarialInkTest : public testing::Test {
+class AdversarialInkTest : public ::testing::Test {
  protected:
   AdversarialInkTest() {
     start.LoadBytes(PermissiveTable({u"BEH_S", u"HAH_S", u"FEH_S", u"EIN_S", u"HEH_S", u"MEEM_S"}));
@@ -125,6 +129,26 @@ class AdversarialInkTest : public testing::Test {
     EXPECT_EQ(taken, records);
   }
 
+  // The whole recognition of every line in the three settings, each twice:
+  // it must end, and the same ink must give the same text.
+  void Recognise(const CInkBuffer& written) {
+    if (recognizer.Lexicon == nullptr) {
+      // Words of teeth, loops and tails, so that the word search and the
+      // word builder have pieces to find.
+      testing::WriteLexicon(device.root(), {u"\u0628\u064A\u0646", u"\u0644\u0628\u0646", u"\u0633\u0628",
+                                            u"\u0641\u064A", u"\u0628\u0648\u0628\u0648", u"\u0647"});
+      lexicon.OpenFolder(device.root());
+      recognizer.Lexicon = &lexicon;
+    }
+    const int settings[][2] = {{1, 1}, {0, 1}, {0, 0}};
+    for (const auto& setting : settings) {
+      CInkBuffer ink = written;
+      const std::u16string text = RecognizeWriting(recognizer, ink, setting[0], setting[1]);
+      CInkBuffer again = written;
+      EXPECT_EQ(RecognizeWriting(recognizer, again, setting[0], setting[1]), text);
+    }
+  }
+
   static void Write(CInkBuffer& ink, const std::vector<CPoint>& points, uint32_t& tick) {
     ink.PenDown(0, tick);
     for (const CPoint& p : points) AppendInkPoint(ink.Current(), p.x, p.y);
@@ -134,6 +158,8 @@ class AdversarialInkTest : public testing::Test {
 
   CShapeTable start, isolated, end;
   CCharTable marks, segments;
+  testing::ScopedDeviceFolder device;
+  CLexicon lexicon;
   CWordRecognizer recognizer;
 };
 
@@ -188,6 +214,64 @@ TEST_F(AdversarialInkTest, EmptyTinyAndExtremeTraces) {
   for (int k = 0; k < 200; ++k) wide.push_back({32767 - 300 * k, k % 3 == 0 ? -32768 : 32767});
   Write(ink, wide, tick);
   Run(ink);
+}
+
+}  // namespace
+}  // namespace sirwand
+
+namespace sirwand {
+namespace {
+
+// The same hostile ink through the recognition driver, the letter pass and
+// both paths.
+TEST_F(AdversarialInkTest, RecognitionOfRandomScribbles) {
+  Random random(20261217);
+  for (int writing = 0; writing < 60; ++writing) {
+    CInkBuffer ink;
+    uint32_t tick = 0;
+    const int traces = random.Next(1, 8);
+    for (int t = 0; t < traces; ++t) {
+      std::vector<CPoint> points;
+      CPoint p{random.Next(0, 600), random.Next(0, 400)};
+      const int count = random.Next(1, 160);
+      const int step = random.Next(2, 30);
+      for (int k = 0; k < count; ++k) {
+        points.push_back(p);
+        p.x += random.Next(-step, step);
+        p.y += random.Next(-step, step);
+      }
+      Write(ink, points, tick);
+    }
+    Recognise(ink);
+  }
+}
+
+TEST_F(AdversarialInkTest, RecognitionOfTeethMarksAndExtremes) {
+  CInkBuffer teeth;
+  uint32_t tick = 0;
+  std::vector<CPoint> row;
+  for (int k = 0; k < 300; ++k) row.push_back({3000 - 8 * k, k % 2 == 0 ? 100 : 80});
+  Write(teeth, row, tick);
+  Random random(7);
+  for (int m = 0; m < 400; ++m) {
+    const int x = random.Next(600, 3000);
+    const int y = random.Next(40, 140);
+    const int length = random.Next(0, 30);
+    Write(teeth, {{x, y}, {x + length, y - length / 3}}, tick);
+  }
+  Recognise(teeth);
+
+  CInkBuffer extreme;
+  tick = 0;
+  Write(extreme, {}, tick);
+  Write(extreme, {{32767, 32767}}, tick);
+  Write(extreme, {{-32768, -32768}, {32767, 32767}}, tick);
+  Write(extreme, {{-32768, 32767}, {32767, -32768}, {-32768, -32768}, {32767, 32767}, {0, 0}}, tick);
+  Write(extreme, {{5, 5}, {5, 5}, {5, 5}}, tick);
+  std::vector<CPoint> wide;
+  for (int k = 0; k < 200; ++k) wide.push_back({32767 - 300 * k, k % 3 == 0 ? -32768 : 32767});
+  Write(extreme, wide, tick);
+  Recognise(extreme);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(ComposerWithLexicon, KeepLexiconWordsAndFirstLexiconWord) {
 TEST_F(ComposerWithLexicon, CheckWordsPiecesOrTheWordSearch) {
   Write({kKutub});
   SetResults({kKutub});
-  // The word search is not built yet: it finds nothing and accepts nothing.
+  // The word search wants dot-free readings; a dotted one has no skeleton.
   EXPECT_FALSE(composer_.CheckWords(1, 0, nullptr, 0, 0, nullptr));
   EXPECT_TRUE(composer_.Accepted.empty());
   EXPECT_TRUE(composer_.CheckWords(0, 0, nullptr, 0, 0, nullptr));

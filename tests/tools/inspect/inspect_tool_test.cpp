@@ -153,6 +153,9 @@ TEST(InspectTool, ShapesOfEachLine) {
             "shape edge BEH_S 0-2\n"
             "shape tooth - 5\n"
             "shape edge BEH_E 8-12\n"
+            // The start and the tooth (no readings yet) are a run of teeth.
+            "run 0-1 options 1 sequences 1 لل\n"
+            "run-readings لل:1\n"
             // Left of the piece and not over its end: a piece of its own.
             "trace 1\n"
             "points 150,80 148,100 146,120\n"
@@ -169,7 +172,11 @@ TEST(InspectTool, ShapesOfEachLine) {
   // three teeth, the first of which brings a zero-length beh start.
   const ToolRun bare = InspectShapes(TempDir() + "/no-device", ink);
   ASSERT_EQ(bare.status, 0);
-  EXPECT_NE(bare.out.find("shape edge BEH_S 0-0\nshape tooth - 2\nshape tooth - 5\nshape tooth - 8\ntrace 1\n"),
+  // The four read as a row of teeth: lams or a seen. Four lams are never
+  // read, and with no depths measured the others score nothing, so they
+  // share the run (of equal scores the later goes first).
+  EXPECT_NE(bare.out.find("shape edge BEH_S 0-0\nshape tooth - 2\nshape tooth - 5\nshape tooth - 8\n"
+                          "run 0-3 options 1 sequences 3 لللل لس سل\nrun-readings سل:0.5 لس:0.5\ntrace 1\n"),
             std::string::npos)
       << bare.out;
 }
