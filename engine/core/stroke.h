@@ -702,16 +702,6 @@ class CStroke {
   void RerunOrSwap(const StrokeList& traces, const MarkList& marks, int index, int count);
   int GetLamTailFlag() const { return LamTail; }
 
-  // ---- Readings not built yet (declared here for the letter pass; a
-  //      temporary seam in engine/shapes/pending_readings_seam.cpp) ----
-  // Start shapes, end and isolated shapes.
-  void AddInitialFormCandidates(CEdgeShape& shape, const MarkList& marks);
-  void AddFinalFormCandidates(CEdgeShape& shape, int i, const StrokeList& traces, const MarkList& marks, int index,
-                              int count, int lastPiece);
-  // Middle loops.
-  void AddClockwiseLoopCandidates(CLoop& loop, int i, const MarkList& marks);
-  void AddLoopMeemCandidates(CLoop& loop, const MarkList& marks, int i);
-
   // ---- Word composition (engine/words/stroke_composer.cpp) ----
   // A fresh composer, for a recognition that starts over.
   void ResetComposer();

@@ -52,10 +52,6 @@ class CZigzag : public CShapeBase {
   // A dash, or a rising shallow alef stroke, at least 20 pixels long.
   static bool IsKafBar(const CDiacretic& mark);
 
-  // The zigzag's readings from the mark over it (may be null), whether that
-  // mark lies above, and whether a meem ends the trace after it.
-  void AddCandidates(CStroke& stroke, CDiacretic* mark, int markAbove, int meemEnd);
-
   // The x cursor of a kaf-bar pass; -1 outside a pass.
   int32_t KafCursor = -1;
 };
