@@ -1,5 +1,13 @@
 #include "tools/client/server_connection.h"
 
+#include <cerrno>
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "channel/channel_messages.h"
@@ -15,9 +23,25 @@ namespace {
 // empty text, and it changes nothing at the server that a later request
 // relies on.
 const std::vector<uint8_t> kProbeRequest = {kWordPacketKind, 0xFF, 0, 0};
-// The server takes the connect message from its queue between two blocks;
-// one lost probe is enough for it to get there, so a few tries suffice.
+// The server takes a posted message (the connect) only when no sent one is
+// waiting, and a client that sends at once can keep it from ever getting
+// there: the probe is repeated after growing pauses, 1 ms up to 512 ms.
 constexpr int kProbeTries = 10;
+
+// How long the client waits for a server it has told to end.
+constexpr int kServerEndWaitMs = 10000;
+
+// Waits until the process has ended (or the wait runs out). A process this
+// one did not start cannot be waited for as a child: its descriptor tells.
+void WaitForProcessEnd(int32_t pid, int timeoutMs) {
+  if (pid <= 0) return;
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return;  // gone already, or no such wait on this system
+  pollfd ended{fd, POLLIN, 0};
+  while (::poll(&ended, 1, timeoutMs) < 0 && errno == EINTR) {
+  }
+  ::close(fd);
+}
 
 platform::HWND FindServerWindow() { return platform::FindWindow(kSipControlClass, kSipControlClass); }
 
@@ -86,6 +110,7 @@ bool ServerConnection::ConfirmConnection(std::string& error) {
     if (!Send(kProbeRequest, replies)) break;
     if (!replies.empty()) return true;
     PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 << i));
   }
   error = "the server does not answer";
   return false;
@@ -98,13 +123,21 @@ bool ServerConnection::Connect(std::string& error) {
     return false;
   }
   if (!MakeReceivingWindow(error)) return false;
-  link_.peer = FindServerWindow();
-  if (link_.peer == 0 && !StartServer(error)) return false;
-  if (!platform::PostMessage(link_.peer, WM_CHANNEL_CONNECT, link_.window, 0)) {
-    error = "the server window went away";
-    return false;
+  // A server found as it ends (its client has just left) is gone before it
+  // answers: then a new one is started.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    link_.peer = FindServerWindow();
+    if (link_.peer == 0 && !StartServer(error)) return false;
+    if (platform::PostMessage(link_.peer, WM_CHANNEL_CONNECT, link_.window, 0) && ConfirmConnection(error)) {
+      return true;
+    }
+    // A server that stays but does not answer is told to end with the
+    // disconnect, rather than left running without a client.
+    if (platform::IsWindow(link_.peer)) return false;
+    error = "the server ended while the client connected";
   }
-  return ConfirmConnection(error);
+  link_.peer = 0;
+  return false;
 }
 
 bool ServerConnection::Send(const std::vector<uint8_t>& block, std::vector<std::vector<uint8_t>>& replies) {
@@ -125,7 +158,11 @@ void ServerConnection::Disconnect() {
     registered_ = false;
   }
   if (link_.peer != 0) {
-    platform::PostMessage(link_.peer, WM_CHANNEL_DISCONNECT, 0, 0);
+    // The server ends on the disconnect; waiting for that keeps the next
+    // client from finding a server that is about to go.
+    int32_t pid = 0;
+    platform::GetWindowThreadProcessId(link_.peer, &pid);
+    if (platform::PostMessage(link_.peer, WM_CHANNEL_DISCONNECT, 0, 0)) WaitForProcessEnd(pid, kServerEndWaitMs);
     link_.peer = 0;
   }
   ready_.reset();

@@ -39,7 +39,8 @@ class ServerConnection {
   // did not reach the server.
   bool Send(const std::vector<uint8_t>& block, std::vector<std::vector<uint8_t>>& replies);
   // Removes the receiving window and tells the server that its client has
-  // gone, which ends it. Runs once.
+  // gone, which ends it; waits (a while at most) until it has ended. Runs
+  // once.
   void Disconnect();
 
   platform::HWND server() const { return link_.peer; }
