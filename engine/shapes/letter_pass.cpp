@@ -29,10 +29,8 @@ int HalfSum(int a, int b) { return static_cast<int>((int64_t{a} + b) / 2); }
 
 void CStroke::RunCandidateStage(const StrokeList& traces, const MarkList& marks, int index, int count) {
   if (PieceMode != 0) {
-    // No shape reads a mark while the readings are made; the marks of this
-    // stage replace those an earlier piece-mode stage wrote.
+    // No shape reads a mark while the readings are made.
     const MarkList noMarks;
-    PieceMarkString.clear();
     AssignLetterCandidates(traces, noMarks, index, count, 1);
     AttachDiacriticsToShapes(marks);
     AssignLetterCandidates(traces, noMarks, index, count, 2);

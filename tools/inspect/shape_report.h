@@ -24,8 +24,10 @@ struct ShapeReportModels {
 
 // The traces go into an ink buffer (traces without points are dropped, as
 // the server drops them); the buffer joins what it joins; each intake call
-// takes one line, whose main traces are analysed in whole-word mode. For
-// each line k:
+// takes one line, whose main traces are analysed in whole-word mode. Until
+// the letter pass exists the readings come from each shape's own reading
+// operation, called once in shape order after the traces have claimed their
+// marks (the first line of the report says so). Then for each line k:
 //   line <k>
 //   trace <i>                                 for each main trace of the line
 //   points x,y ...
@@ -34,6 +36,10 @@ struct ShapeReportModels {
 //                                             zigzag, heh, tooth or flatseen;
 //                                             range first-last, a tooth's tip,
 //                                             or - for a flat seen
+//   readings <text>:<score> ...               the shape's final list in order,
+//                                             scores as %.9g, "" for an empty
+//                                             reading
+//   took <mark index> ...                     the marks its reading took
 //   mark <i> <symbol|none> box minx,miny,maxx,maxy   for each mark of the line
 // Text is UTF-8.
 std::string ReportShapes(const std::vector<InkFileTrace>& traces, const ShapeReportModels& models);

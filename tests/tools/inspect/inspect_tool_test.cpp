@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/feature_vector.h"
 #include "tests/support/tool_run.h"
@@ -145,22 +147,35 @@ TEST(InspectTool, ShapesOfEachLine) {
   const ToolRun run = InspectShapes(device.string(), ink);
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out,
+            "readings without the letter pass: marks claimed by the traces, then each shape's reading "
+            "operation once, in shape order, in whole-word mode\n"
             "line 0\n"
             "trace 0\n"
             "points 320,100 305,100 295,88 285,100 270,100 260,88 250,100 235,100 225,88 210,110 195,120 "
             "180,112 172,95\n"
             "special sp3@2 sp6@4 sp3@5 sp6@7 sp3@8 sp6@10\n"
+            // The dot below the start is the start's: beh.
             "shape edge BEH_S 0-2\n"
+            "readings \u0628:1\n"
+            "took 0\n"
+            // A tooth keeps what the analysis gave it (nothing here).
             "shape tooth - 5\n"
+            "readings\n"
+            "took\n"
+            // The generic end by its family weights, normalised.
             "shape edge BEH_E 8-12\n"
-            // The start and the tooth (no readings yet) are a run of teeth.
-            "run 0-1 options 1 sequences 1 لل\n"
-            "run-readings لل:1\n"
+            "readings \u0649:0.866244733 \u0631:0.112970859 \u062f:0.0207844265\n"
+            "took\n"
+            // With the start read, the tooth and the end are a run of teeth.
+            "run 1-2 options 1 sequences 3 لى لد لر\n"
+            "run-readings لر:0.333333343 لد:0.333333343 لى:0.333333343\n"
             // Left of the piece and not over its end: a piece of its own.
             "trace 1\n"
             "points 150,80 148,100 146,120\n"
             "special\n"
             "shape edge ALEF_I 0-2\n"
+            "readings \u0627:1\n"
+            "took\n"
             "mark 0 . box 262,130,264,132\n"
             // Far below the first line's middle: the next line.
             "line 1\n"
@@ -172,13 +187,77 @@ TEST(InspectTool, ShapesOfEachLine) {
   // three teeth, the first of which brings a zero-length beh start.
   const ToolRun bare = InspectShapes(TempDir() + "/no-device", ink);
   ASSERT_EQ(bare.status, 0);
-  // The four read as a row of teeth: lams or a seen. Four lams are never
-  // read, and with no depths measured the others score nothing, so they
-  // share the run (of equal scores the later goes first).
-  EXPECT_NE(bare.out.find("shape edge BEH_S 0-0\nshape tooth - 2\nshape tooth - 5\nshape tooth - 8\n"
-                          "run 0-3 options 1 sequences 3 لللل لس سل\nrun-readings سل:0.5 لس:0.5\ntrace 1\n"),
+  // The four then read as a row of teeth, the seen-like start among them.
+  EXPECT_NE(bare.out.find("shape edge BEH_S 0-0\nreadings \u063c:1\ntook\nshape tooth - 2\nreadings\ntook\n"
+                          "shape tooth - 5\nreadings\ntook\nshape tooth - 8\nreadings\ntook\n"
+                          "run 0-3 options 1 sequences 5 لللل لس سل \u063cللل \u063cس\n"
+                          "run-readings \u063cس:1\ntrace 1\n"),
             std::string::npos)
       << bare.out;
+}
+
+// Hostile ink through the whole report with shape tables whose prototypes
+// match almost any trace, so that every reading rule gets to run: scribbles,
+// hundreds of marks, empty and one-point traces, coordinates at the ends of
+// the 16-bit range. The run must end normally and no score may be NaN.
+TEST(InspectTool, HostileInkReadsWithoutFault) {
+  const std::filesystem::path device = TempDir() + "/hostile-device";
+  std::filesystem::create_directories(device / "Windows");
+  const char16_t* kinds[] = {u"sp0", u"sp1", u"sp2", u"sp3", u"sp4", u"sp5", u"sp6", u"sp7"};
+  std::vector<sirwand::CFeatureVector> prototypes{sirwand::CFeatureVector(0, 0, {})};
+  for (const char16_t* a : kinds) {
+    prototypes.emplace_back(0, 0, std::vector<std::u16string>{a});
+    for (const char16_t* b : kinds) prototypes.emplace_back(0, 0, std::vector<std::u16string>{a, b});
+  }
+  auto table = [&](std::initializer_list<const char16_t*> names, const char* file) {
+    sirwand::model_writers::ShapeTableWriter writer;
+    for (const char16_t* name : names) writer.Add(name, prototypes);
+    ASSERT_TRUE(writer.Save(device / "Windows" / file));
+  };
+  table({u"BEH_S", u"HAH_S", u"FEH_S", u"EIN_S", u"HEH_S", u"MEEM_S"}, "VlmrRcgnStart.arc");
+  table({u"BEH_E", u"DAL_E", u"REH_E", u"FEH_E", u"WAW_E", u"YEH_E", u"MEEM_E", u"EIN_E", u"HEH_E", u"ALEF_E"},
+        "VlmrRcgnEnd.arc");
+  table({u"ALEF_I", u"REH_I", u"BEH_I", u"DAL_I", u"WAW_I", u"FEH_I", u"YEH_I", u"HAH_I", u"EIN_I", u"HEH_I",
+         u"MEEM_I", u"HAMZA_I", u"NOONREQ_I"},
+        "VlmrRcgnIsolated.arc");
+
+  uint32_t state = 12345;
+  auto next = [&state](int low, int high) {
+    state = state * 1664525u + 1013904223u;
+    return low + static_cast<int>((state >> 8) % static_cast<uint32_t>(high - low + 1));
+  };
+  std::string ink;
+  int tick = 0;
+  auto trace = [&](const std::vector<std::pair<int, int>>& points) {
+    ink += std::to_string(tick) + " " + std::to_string(tick + 10);
+    for (const auto& p : points) ink += " " + std::to_string(p.first) + "," + std::to_string(p.second);
+    ink += "\n";
+    tick += 20;
+  };
+  for (int t = 0; t < 40; ++t) {
+    std::vector<std::pair<int, int>> scribble;
+    const int count = next(2, 120);
+    for (int k = 0; k < count; ++k) scribble.push_back({next(0, 400), next(0, 200)});
+    trace(scribble);
+    // Dots, dashes and hooks over and around it.
+    for (int m = 0; m < 8; ++m) {
+      const int x = next(0, 400);
+      const int y = next(0, 200);
+      trace({{x, y}, {x + next(0, 12), y + next(-6, 6)}, {x + next(-6, 6), y + next(0, 9)}});
+    }
+  }
+  trace({});
+  trace({{7, 7}});
+  trace({{32767, 32767}, {-32768, -32768}, {32767, -32768}, {-32768, 32767}});
+  trace({{0, 0}, {0, 0}, {0, 0}});
+
+  const std::string file = InkFile(ink);
+  const sirwand::testing::ToolResult result =
+      sirwand::testing::RunTool("sirwand-inspect", {"--device", device.string(), file});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  EXPECT_NE(result.Out.find("\nreadings "), std::string::npos);
+  EXPECT_EQ(result.Out.find("nan"), std::string::npos);
+  EXPECT_EQ(result.Out.find("inf"), std::string::npos);
 }
 
 TEST(InspectTool, MalformedInkNamesTheLineAndFails) {
