@@ -23,12 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "channel/packets.h"
 #include "engine/core/word_recognizer.h"
 #include "engine/core/word_request.h"
-#include "platform/binary_file.h"
 #include "platform/utf.h"
-#include "tools/model_writers/ink_file.h"
+#include "tools/model_writers/writing_file.h"
 #include "tools/recognize/recognize_models.h"
 
 namespace {
@@ -56,19 +54,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       // The device folder is named the way every program finds it.
       if (setenv("SIRWAND_DEVICE", argv[++i], 1) != 0) return std::nullopt;
     } else if (arg == "--quality" && i + 1 < argc) {
-      const std::string quality = argv[++i];
-      if (quality == "best") {
-        options.PieceMode = 1;
-        options.Retry = 1;
-      } else if (quality == "middle") {
-        options.PieceMode = 0;
-        options.Retry = 1;
-      } else if (quality == "fast") {
-        options.PieceMode = 0;
-        options.Retry = 0;
-      } else {
-        return std::nullopt;
-      }
+      const std::optional<WordRequestOptions> quality = ParseQuality(argv[++i]);
+      if (!quality) return std::nullopt;
+      options.PieceMode = quality->PieceMode;
+      options.Retry = quality->Retry;
     } else if (arg == "--verbose") {
       options.Verbose = true;
     } else if (arg == "--") {
@@ -81,38 +70,6 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   }
   if (options.Files.empty()) return std::nullopt;
   return options;
-}
-
-// The file's traces: a word-request packet when it starts with 'w', ink
-// text otherwise. False with a message naming the file (and the line).
-bool ReadWriting(const char* file, std::vector<WritingTrace>& traces, std::string& error) {
-  std::vector<uint8_t> bytes;
-  if (!platform::ReadWholeFile(file, bytes)) {
-    error = std::string(file) + ": cannot read the file";
-    return false;
-  }
-  if (!bytes.empty() && bytes[0] == kWordPacketKind) {
-    const std::optional<WordPacket> packet = DecodeWordPacket(bytes);
-    if (!packet) {
-      error = std::string(file) + ": not a whole word request";
-      return false;
-    }
-    for (const WordTrace& trace : packet->traces) {
-      WritingTrace writing{trace.pen_down, trace.pen_up, {}};
-      for (const PacketPoint& p : trace.points) writing.Points.push_back({p.x, p.y});
-      traces.push_back(std::move(writing));
-    }
-    return true;
-  }
-  std::vector<InkFileTrace> ink;
-  std::string parseError;
-  if (!ParseInkText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &ink,
-                    &parseError)) {
-    error = std::string(file) + ": " + parseError;
-    return false;
-  }
-  for (InkFileTrace& trace : ink) traces.push_back({trace.DownTick, trace.UpTick, std::move(trace.Points)});
-  return true;
 }
 
 }  // namespace
@@ -136,7 +93,7 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const char* file : options->Files) {
     std::vector<WritingTrace> traces;
-    if (!ReadWriting(file, traces, error)) {
+    if (!ReadWritingFile(file, traces, error)) {
       std::fflush(stdout);
       std::fprintf(stderr, "sirwand-recognize: %s\n", error.c_str());
       status = 1;
