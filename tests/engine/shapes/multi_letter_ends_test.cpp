@@ -141,7 +141,9 @@ TEST_P(TeethRunTest, ReadsByTheMark) {
   }
   EXPECT_EQ(shape->RefX, 65);
   EXPECT_EQ(shape->RefY, 40);
-  if (!c.Symbol.empty()) EXPECT_EQ(marks[0]->Used, 1) << c.Name;
+  if (!c.Symbol.empty()) {
+    EXPECT_EQ(marks[0]->Used, 1) << c.Name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
