@@ -57,6 +57,14 @@ std::vector<uint8_t> PermissiveTable(const std::vector<std::u16string>& names) {
   return writer.Bytes();
 }
 
+// One trace of a writing, 40 ms down and 60 ms lifted.
+void Write(CInkBuffer& ink, const std::vector<CPoint>& points, uint32_t& tick) {
+  ink.PenDown(0, tick);
+  for (const CPoint& p : points) AppendInkPoint(ink.Current(), p.x, p.y);
+  ink.PenUp(0, tick + 40);
+  tick += 100;
+}
+
 class AdversarialInkTest : public ::testing::Test {
  protected:
   AdversarialInkTest() {
@@ -149,13 +157,6 @@ class AdversarialInkTest : public ::testing::Test {
     }
   }
 
-  static void Write(CInkBuffer& ink, const std::vector<CPoint>& points, uint32_t& tick) {
-    ink.PenDown(0, tick);
-    for (const CPoint& p : points) AppendInkPoint(ink.Current(), p.x, p.y);
-    ink.PenUp(0, tick + 40);
-    tick += 100;
-  }
-
   CShapeTable start, isolated, end;
   CCharTable marks, segments;
   testing::ScopedDeviceFolder device;
@@ -163,30 +164,26 @@ class AdversarialInkTest : public ::testing::Test {
   CWordRecognizer recognizer;
 };
 
-TEST_F(AdversarialInkTest, RandomScribbles) {
-  Random random(20261216);
-  for (int writing = 0; writing < 200; ++writing) {
-    CInkBuffer ink;
-    uint32_t tick = 0;
-    const int traces = random.Next(1, 8);
-    for (int t = 0; t < traces; ++t) {
-      std::vector<CPoint> points;
-      CPoint p{random.Next(0, 600), random.Next(0, 400)};
-      const int count = random.Next(1, 160);
-      const int step = random.Next(2, 30);
-      for (int k = 0; k < count; ++k) {
-        points.push_back(p);
-        p.x += random.Next(-step, step);
-        p.y += random.Next(-step, step);
-      }
-      Write(ink, points, tick);
+// The hostile writings: random scribbles, a row of 300 teeth under 400 marks,
+// and empty, one-point and 16-bit extreme traces.
+void WriteScribble(Random& random, CInkBuffer& ink) {
+  uint32_t tick = 0;
+  const int traces = random.Next(1, 8);
+  for (int t = 0; t < traces; ++t) {
+    std::vector<CPoint> points;
+    CPoint p{random.Next(0, 600), random.Next(0, 400)};
+    const int count = random.Next(1, 160);
+    const int step = random.Next(2, 30);
+    for (int k = 0; k < count; ++k) {
+      points.push_back(p);
+      p.x += random.Next(-step, step);
+      p.y += random.Next(-step, step);
     }
-    Run(ink);
+    Write(ink, points, tick);
   }
 }
 
-TEST_F(AdversarialInkTest, HundredsOfTeethAndMarks) {
-  CInkBuffer ink;
+void WriteTeethAndMarks(CInkBuffer& ink) {
   uint32_t tick = 0;
   std::vector<CPoint> teeth;
   for (int k = 0; k < 300; ++k) teeth.push_back({3000 - 8 * k, k % 2 == 0 ? 100 : 80});
@@ -198,11 +195,9 @@ TEST_F(AdversarialInkTest, HundredsOfTeethAndMarks) {
     const int length = random.Next(0, 30);
     Write(ink, {{x, y}, {x + length, y - length / 3}}, tick);
   }
-  Run(ink);
 }
 
-TEST_F(AdversarialInkTest, EmptyTinyAndExtremeTraces) {
-  CInkBuffer ink;
+void WriteExtremeTraces(CInkBuffer& ink) {
   uint32_t tick = 0;
   Write(ink, {}, tick);
   Write(ink, {{32767, 32767}}, tick);
@@ -213,14 +208,28 @@ TEST_F(AdversarialInkTest, EmptyTinyAndExtremeTraces) {
   std::vector<CPoint> wide;
   for (int k = 0; k < 200; ++k) wide.push_back({32767 - 300 * k, k % 3 == 0 ? -32768 : 32767});
   Write(ink, wide, tick);
+}
+
+TEST_F(AdversarialInkTest, RandomScribbles) {
+  Random random(20261216);
+  for (int writing = 0; writing < 200; ++writing) {
+    CInkBuffer ink;
+    WriteScribble(random, ink);
+    Run(ink);
+  }
+}
+
+TEST_F(AdversarialInkTest, HundredsOfTeethAndMarks) {
+  CInkBuffer ink;
+  WriteTeethAndMarks(ink);
   Run(ink);
 }
 
-}  // namespace
-}  // namespace sirwand
-
-namespace sirwand {
-namespace {
+TEST_F(AdversarialInkTest, EmptyTinyAndExtremeTraces) {
+  CInkBuffer ink;
+  WriteExtremeTraces(ink);
+  Run(ink);
+}
 
 // The same hostile ink through the recognition driver, the letter pass and
 // both paths.
@@ -228,49 +237,17 @@ TEST_F(AdversarialInkTest, RecognitionOfRandomScribbles) {
   Random random(20261217);
   for (int writing = 0; writing < 60; ++writing) {
     CInkBuffer ink;
-    uint32_t tick = 0;
-    const int traces = random.Next(1, 8);
-    for (int t = 0; t < traces; ++t) {
-      std::vector<CPoint> points;
-      CPoint p{random.Next(0, 600), random.Next(0, 400)};
-      const int count = random.Next(1, 160);
-      const int step = random.Next(2, 30);
-      for (int k = 0; k < count; ++k) {
-        points.push_back(p);
-        p.x += random.Next(-step, step);
-        p.y += random.Next(-step, step);
-      }
-      Write(ink, points, tick);
-    }
+    WriteScribble(random, ink);
     Recognise(ink);
   }
 }
 
 TEST_F(AdversarialInkTest, RecognitionOfTeethMarksAndExtremes) {
   CInkBuffer teeth;
-  uint32_t tick = 0;
-  std::vector<CPoint> row;
-  for (int k = 0; k < 300; ++k) row.push_back({3000 - 8 * k, k % 2 == 0 ? 100 : 80});
-  Write(teeth, row, tick);
-  Random random(7);
-  for (int m = 0; m < 400; ++m) {
-    const int x = random.Next(600, 3000);
-    const int y = random.Next(40, 140);
-    const int length = random.Next(0, 30);
-    Write(teeth, {{x, y}, {x + length, y - length / 3}}, tick);
-  }
+  WriteTeethAndMarks(teeth);
   Recognise(teeth);
-
   CInkBuffer extreme;
-  tick = 0;
-  Write(extreme, {}, tick);
-  Write(extreme, {{32767, 32767}}, tick);
-  Write(extreme, {{-32768, -32768}, {32767, 32767}}, tick);
-  Write(extreme, {{-32768, 32767}, {32767, -32768}, {-32768, -32768}, {32767, 32767}, {0, 0}}, tick);
-  Write(extreme, {{5, 5}, {5, 5}, {5, 5}}, tick);
-  std::vector<CPoint> wide;
-  for (int k = 0; k < 200; ++k) wide.push_back({32767 - 300 * k, k % 3 == 0 ? -32768 : 32767});
-  Write(extreme, wide, tick);
+  WriteExtremeTraces(extreme);
   Recognise(extreme);
 }
 
