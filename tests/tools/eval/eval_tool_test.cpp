@@ -21,6 +21,8 @@ const std::string kDevice = std::string(SIRWAND_TOOLS_DIR) + "/../device";
 const std::string kPractice = std::string(SIRWAND_SOURCE_DIR) + "/models/lexicon/practice-words.txt";
 
 TEST(EvalTool, SmallFixedEvaluationsStayAboveTheirFloors) {
+  // The sanitizer build leaves the default models out; the floors need them.
+  if (!SIRWAND_DEFAULT_MODELS) GTEST_SKIP() << "this build has no default models";
   // Measured when set: practice words 47% at best, letters 84%, digits 88%.
   const FloorCase cases[] = {
       {"practice words", {"--words", kPractice, "--count", "0", "--quality", "best", "--floor", "0.2"}},
