@@ -203,8 +203,9 @@ bool RunExpansion::Testers(int a, Lists& lists, long& counter) {
                                                           {kDal, kListFinalDal},
                                                           {kReh, kListFinalReh},
                                                           {kWaw, kListFinalWawOrPair}}};
-  for (const auto& [letter, l] : ends) {
-    step(l, [&](auto& list) {
+  for (const auto& end : ends) {
+    const char16_t letter = end.first;
+    step(end.second, [&](auto& list) {
       T.AddEndLetter(letter, a, B, list);
       return true;
     });
