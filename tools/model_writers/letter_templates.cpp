@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/utf.h"
+#include "tools/model_writers/source_words.h"
 
 namespace sirwand::synth {
 namespace {
@@ -18,18 +19,6 @@ constexpr size_t kMaxPoints = 200;
 constexpr double kMaxWeight = 100;
 
 constexpr std::string_view kForms[kFormCount] = {"isolated", "initial", "medial", "final"};
-
-std::vector<std::string_view> SplitWords(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
-    const size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
-}
 
 bool ParseNumber(std::string_view text, double* value) {
   int v = 0;

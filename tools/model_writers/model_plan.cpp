@@ -7,22 +7,11 @@
 #include <iterator>
 
 #include "platform/utf.h"
+#include "tools/model_writers/source_words.h"
 #include "tools/model_writers/model_plan.h"
 
 namespace sirwand::synth {
 namespace {
-
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
-    const size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
-}
 
 bool ParseSeedRange(std::string_view text, SeedRange* range) {
   const size_t dash = text.find('-');
@@ -69,7 +58,7 @@ bool ModelPlan::Parse(std::string_view text, const std::string& fileName, std::s
     ++lineNumber;
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const size_t colon = line.find(':');
-    const std::vector<std::string_view> head = Words(line.substr(0, colon));
+    const std::vector<std::string_view> head = SplitWords(line.substr(0, colon));
     if (head.empty()) continue;
     if (head[0] == "seeds") {
       SeedRange range;
@@ -85,7 +74,7 @@ bool ModelPlan::Parse(std::string_view text, const std::string& fileName, std::s
       continue;
     }
     if (colon == std::string_view::npos) return fail("missing ':'");
-    const std::vector<std::string_view> tail = Words(line.substr(colon + 1));
+    const std::vector<std::string_view> tail = SplitWords(line.substr(colon + 1));
     if (tail.empty()) return fail("nothing after ':'");
     if (head[0] == "practice") {
       if (head.size() != 1) return fail("unexpected word before ':'");
