@@ -59,6 +59,9 @@ bool ConnectServer(platform::HINSTANCE instance, std::u16string_view program, Bl
 
   platform::HWND found = FindServerWindow();
   if (found == 0) {
+    // A signal left by an earlier server is stale: the one started now sets
+    // it again once its window exists.
+    if (server.event != nullptr) server.event->Reset();
     if (!platform::CreateProcess(program, u"")) return false;
     for (int wait = 1; wait <= kServerWaits; ++wait) {
       if (server.event != nullptr) server.event->Wait(kServerWaitMs);
