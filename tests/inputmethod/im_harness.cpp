@@ -7,9 +7,15 @@
 #include "channel/channel_messages.h"
 #include "channel/control_window.h"
 #include "platform/com_types.h"
+#include "platform/device_context.h"
+#include "platform/drawing.h"
+#include "platform/drawing_objects.h"
+#include "platform/resources.h"
+#include "platform/screen_shot.h"
 #include "platform/messages.h"
 #include "platform/named_event.h"
 #include "platform/pen_input.h"
+#include "platform/paint.h"
 #include "platform/registry.h"
 #include "platform/utf.h"
 #include "platform/window.h"
@@ -98,6 +104,13 @@ std::vector<platform::UINT>& StubMessages() {
   return messages;
 }
 
+platform::HWND WindowTitled(std::u16string_view title) {
+  for (const platform::ScreenWindow& window : platform::ListScreenWindows()) {
+    if (window.title == title) return window.window;
+  }
+  return 0;
+}
+
 std::string TextEvent(std::u16string_view text) { return "text " + platform::Utf16ToUtf8(text); }
 std::string KeyEvent(uint8_t key) { return "key " + std::to_string(key); }
 
@@ -132,6 +145,7 @@ void InputMethodTest::SetUp() {
   CopyInto(IM_RESOURCES, device_ / "Windows" / "VlmrRcgn");
   CopyInto(SCRIPTED_SERVER, device_ / "Windows" / "SirwRcgn.exe");
   fs::create_directories(device_ / "Temp");
+  for (const char* program : {"VlmrRcgnHlp.exe", "iexplore.exe", "Spoof.exe"}) fs::remove(device_ / "Windows" / program);
   for (const char* name : {"server-script.txt", "server-requests.txt", "spoof-stub.txt"}) {
     fs::remove(device_ / "Temp" / name);
   }
@@ -162,6 +176,14 @@ void InputMethodTest::SetUp() {
   sip_window_ = platform::CreateWindowEx(0, platform::kSipHostWindow, platform::kSipHostWindow,
                                          platform::WS_POPUP | platform::WS_VISIBLE, 0, kPanelTop, 240, 16, 0, 0,
                                          nullptr, 0);
+  platform::WNDCLASS background_class;
+  background_class.lpfnWndProc = &platform::DefWindowProc;
+  background_class.lpszClassName = u"TestBackground";
+  background_class.hbrBackground = platform::GetStockObject(platform::WHITE_BRUSH);
+  platform::RegisterClass(background_class);
+  background_ = platform::CreateWindowEx(0, u"TestBackground", u"", platform::WS_POPUP | platform::WS_VISIBLE, 0, 0,
+                                         240, kPanelTop, 0, 0, nullptr, 0);
+  platform::UpdateWindow(background_);
   platform::WNDCLASS stub_class;
   stub_class.lpfnWndProc = &StubWndProc;
   stub_class.lpszClassName = u"TchCtrlWnd";
@@ -178,6 +200,8 @@ void InputMethodTest::TearDown() {
   clock_.reset();
   platform::DestroyWindow(stub_window_);
   platform::DestroyWindow(sip_window_);
+  platform::DestroyWindow(background_);
+  platform::UnregisterClass(u"TestBackground", nullptr);
   platform::UnregisterClass(u"TchCtrlWnd", nullptr);
   platform::UnregisterClass(platform::kSipHostWindow, nullptr);
   // The server ends at the disconnect; the next test starts its own.
@@ -209,6 +233,9 @@ void InputMethodTest::Start(bool show) {
     im_->Showing();
     Pump();
   }
+  // The tests look at what comes after the start (Showing's own block has a
+  // test of its own).
+  StubReceived().clear();
 }
 
 void InputMethodTest::Stop() {
@@ -272,7 +299,58 @@ std::vector<std::string> InputMethodTest::Requests() const {
 std::vector<StubBlock> InputMethodTest::StubBlocks() const { return StubReceived(); }
 
 platform::HWND InputMethodTest::Panel() const {
-  return platform::FindWindow(std::u16string_view(u"BasicIM"), std::nullopt);
+  for (const platform::ScreenWindow& window : platform::ListScreenWindows()) {
+    if (window.class_name == u"BasicIM") return window.window;
+  }
+  return 0;
+}
+
+platform::COLORREF InputMethodTest::ScreenPixel(int32_t x, int32_t y) const {
+  const platform::HDC screen = platform::GetDC(0);
+  const platform::COLORREF colour = platform::GetPixel(screen, x, y);
+  platform::ReleaseDC(0, screen);
+  return colour;
+}
+
+bool InputMethodTest::PanelShows(uint32_t bitmap) const {
+  const platform::HINSTANCE resources = platform::LoadResourceFolder(device_ / "Windows" / "VlmrRcgn");
+  const platform::HBITMAP image = platform::LoadBitmap(resources, bitmap);
+  if (image == nullptr) return false;
+  const platform::HDC memory = platform::CreateCompatibleDC(nullptr);
+  const platform::HGDIOBJ previous = platform::SelectObject(memory, image);
+  const platform::HDC screen = platform::GetDC(0);
+  bool same = true;
+  for (int32_t y = 0; y < 16 && same; ++y) {
+    for (int32_t x = 0; x < 240 && same; ++x) {
+      same = platform::GetPixel(memory, x, y) == platform::GetPixel(screen, x, kPanelTop + y);
+    }
+  }
+  platform::ReleaseDC(0, screen);
+  platform::SelectObject(memory, previous);
+  platform::DeleteDC(memory);
+  platform::DeleteObject(image);
+  return same;
+}
+
+void InputMethodTest::PressModeKey(int times) {
+  for (int i = 0; i < times; ++i) PanelTap(10, 8);
+}
+
+void InputMethodTest::InstallProgram(const std::string& name) {
+  CopyInto(SCRIPTED_SERVER, device_ / "Windows" / name);
+  fs::remove(device_ / "Temp" / ("started-" + name + ".txt"));
+}
+
+std::optional<std::string> InputMethodTest::StartedWith(const std::string& name) const {
+  const fs::path file = device_ / "Temp" / ("started-" + name + ".txt");
+  // The program runs on its own: give it a moment to write.
+  for (int i = 0; i < 500 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!fs::exists(file)) return std::nullopt;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
 }
 
 void InputMethodTest::SetGuideValue(std::optional<uint8_t> value) {

@@ -96,6 +96,17 @@ class InputMethodTest : public ::testing::Test {
   const std::vector<std::string>& Typed() const { return callback_.events; }
   platform::HWND Panel() const;  // the writing panel "BasicIM"
 
+  // The colour of a screen pixel.
+  platform::COLORREF ScreenPixel(int32_t x, int32_t y) const;
+  // Whether the panel strip shows the toolbar bitmap of that id.
+  bool PanelShows(uint32_t bitmap) const;
+  // The mode key pressed `times` times.
+  void PressModeKey(int times);
+  // Puts the peer program into "\Windows" under a name: it writes its
+  // command line to "Temp\started-<name>.txt" when started.
+  void InstallProgram(const std::string& name);
+  std::optional<std::string> StartedWith(const std::string& name) const;
+
   void SetGuideValue(std::optional<uint8_t> value);
   void SetBidi(bool present);
   void SetAngle(std::optional<uint32_t> angle);
@@ -108,7 +119,11 @@ class InputMethodTest : public ::testing::Test {
   platform::IInputMethod* im_ = nullptr;
   platform::HWND sip_window_ = 0;
   platform::HWND stub_window_ = 0;
+  platform::HWND background_ = 0;  // a white window under the writing zone
 };
+
+inline constexpr platform::COLORREF kWhite = platform::RGB(255, 255, 255);
+inline constexpr platform::COLORREF kLiveInk = platform::RGB(100, 100, 255);
 
 // What the test windows saw, by the window procedures.
 PanelRecord& PanelHost();
@@ -117,6 +132,9 @@ std::vector<StubBlock>& StubReceived();
 std::vector<platform::UINT>& StubMessages();
 
 // "text " + UTF-8 of a UTF-16 text.
+// A window anywhere on the device by its title (owned pop-ups included).
+platform::HWND WindowTitled(std::u16string_view title);
+
 std::string TextEvent(std::u16string_view text);
 std::string KeyEvent(uint8_t key);
 

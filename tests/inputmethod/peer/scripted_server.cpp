@@ -10,11 +10,16 @@
 // sent to the input method's touch window before the reply, as the stub
 // forwards the pen while the server reads).
 //
+// Put into the device under another program's name (the practice program,
+// the help viewer), it writes its command line to "Temp\started-<name>.txt"
+// and ends.
+//
 // Started with the argument "stub", it shows a window "TchCtrlWnd" instead,
 // writes every message it gets to "Temp\spoof-stub.txt" and waits to be
 // ended: a stub window of a program that is not the driver host.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -149,6 +154,12 @@ int RunSpoofStub() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::error_code error;
+  const std::string name = std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
+  if (name != "SirwRcgn.exe" && name != "scripted_server" && !(argc > 1 && std::string(argv[1]) == "stub")) {
+    std::ofstream(TempFile(("started-" + name + ".txt").c_str())) << (argc > 1 ? argv[1] : "");
+    return 0;
+  }
   if (argc > 1 && std::string(argv[1]) == "stub") return RunSpoofStub();
   if (sirwand::CreateSipControlWindow(nullptr, &Answer) == 0) return 1;
   sirwand::platform::MSG message;
