@@ -204,11 +204,6 @@ void InputMethodTest::TearDown() {
   platform::UnregisterClass(u"TestBackground", nullptr);
   platform::UnregisterClass(u"TchCtrlWnd", nullptr);
   platform::UnregisterClass(platform::kSipHostWindow, nullptr);
-  // The server ends at the disconnect; the next test starts its own.
-  for (int i = 0; i < 500 && platform::FindWindow(std::u16string_view(kSipControlClass), std::nullopt) != 0; ++i) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
 }
 
 void InputMethodTest::Start(bool show) {
@@ -247,6 +242,12 @@ void InputMethodTest::Stop() {
   }
   if (library_ != nullptr) platform::FreeLibrary(library_);
   library_ = nullptr;
+  // The server ends at the disconnect; the next selection starts its own
+  // (one still ending would be found and taken for a live one).
+  for (int i = 0; i < 500 && platform::FindWindow(std::u16string_view(kSipControlClass), std::nullopt) != 0; ++i) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 void InputMethodTest::Sample(int32_t x, int32_t y, uint32_t flags) {

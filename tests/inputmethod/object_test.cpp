@@ -72,13 +72,23 @@ TEST_F(ObjectTest, HandsOutOnlyItsOwnClassAndMayUnloadWhenNoObjectLives) {
   auto can_unload = Export<platform::DllCanUnloadNowFunction>("DllCanUnloadNow");
   ASSERT_NE(get, nullptr);
   ASSERT_NE(can_unload, nullptr);
-  void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(get(platform::CLSID{}, platform::IID_IClassFactory, &object), platform::CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(object, nullptr);
+  void* none = reinterpret_cast<void*>(1);
+  EXPECT_EQ(get(platform::CLSID{}, platform::IID_IClassFactory, &none), platform::CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(none, nullptr);
   EXPECT_EQ(can_unload(), platform::S_OK);
-  Start();
+  platform::IClassFactory* factory = nullptr;
+  ASSERT_EQ(get(platform::CLSID{0x6E3A91D2u, 0x4C58u, 0x4F07u, {0x8B, 0x2E, 0xD1, 0x4C, 0x7A, 0x9F, 0x3B, 0x60}},
+                platform::IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+            platform::S_OK);
+  platform::IInputMethod* object = nullptr;
+  EXPECT_EQ(factory->CreateInstance(reinterpret_cast<platform::IUnknown*>(factory), platform::IID_IInputMethod,
+                                    reinterpret_cast<void**>(&object)),
+            platform::CLASS_E_NOAGGREGATION);
+  ASSERT_EQ(factory->CreateInstance(nullptr, platform::IID_IInputMethod, reinterpret_cast<void**>(&object)),
+            platform::S_OK);
   EXPECT_EQ(can_unload(), platform::S_FALSE);
-  Stop();
+  object->Release();
+  EXPECT_EQ(can_unload(), platform::S_OK);
 }
 
 TEST_F(ObjectTest, TellsThePanelItsIconsAndPlaceAndTakesSixteenRows) {
