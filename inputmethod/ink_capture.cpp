@@ -109,13 +109,14 @@ void OnDriverSample(const uint8_t* bytes, uint32_t size) {
 
 void OnPenDown(platform::HWND panel, bool toolbar_test, platform::POINT point) {
   ImModule& im = Module();
-  if (!im.bidi) return;
   if (toolbar_test) {
     // The panel's own mouse messages are in panel coordinates: only its
-    // keys take them, they are never ink on the screen.
+    // keys take them, they are never ink on the screen. The keys work
+    // without the Arabic support too (the help key checks it itself).
     if (Inside(kToolbarRect, point)) HandleToolbarTap(point, panel);
     return;
   }
+  if (!im.bidi) return;
   if (!im.word_mode && !im.digit_mode && im.letter_state == kWaitThirdStroke && !im.third_stroke.empty()) return;
   im.last_point = {point.x, point.y};
   SetInkColour(kLiveInk);
