@@ -116,6 +116,9 @@ platform::LRESULT GuideWndProc(platform::HWND window, platform::UINT message, pl
     case platform::WM_COMMAND:
       OnGuideCommand(window, static_cast<int>(wparam & 0xFFFF));
       return 0;
+    case platform::WM_CLOSE:  // its close box
+      platform::DestroyWindow(window);
+      return 0;
     case platform::WM_DESTROY:
       OnGuideDestroyed();
       return platform::DefWindowProc(window, message, wparam, lparam);
