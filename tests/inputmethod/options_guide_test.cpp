@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "platform/registry.h"
+#include "platform/screen_shot.h"
 #include "platform/window.h"
 #include "tests/inputmethod/im_harness.h"
 
@@ -172,6 +173,8 @@ TEST_F(OptionsGuideTest, TheGuidesCheckBoxTurnsItOffAndClosingItLinksThePen) {
   ASSERT_NE(guide, 0u);
   const platform::HWND check = platform::GetDlgItem(guide, 2);
   ASSERT_NE(check, 0u);
+  std::filesystem::create_directories(IM_SHOT_DIR);
+  EXPECT_TRUE(platform::SaveScreenshot((std::filesystem::path(IM_SHOT_DIR) / "guide.png").string()));
   Click(check);
   EXPECT_EQ(Setting(u"IMGuide"), std::vector<uint8_t>{0});
   Click(check);
