@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/paint.h"
 #include "platform/window.h"
 #include "tests/inputmethod/im_harness.h"
 
@@ -96,6 +97,23 @@ TEST_F(InkCaptureTest, AMoveOfTwoPixelsIsDroppedAndOneOfThreeIsDrawnAndKept) {
   // The word's ink is gone from the window under it.
   EXPECT_EQ(ScreenPixel(52, 100), kWhite);
   EXPECT_EQ(ScreenPixel(56, 104), kWhite);
+}
+
+TEST_F(InkCaptureTest, ErasingRepaintsEveryWindowUnderTheInkInItsOwnClientCoordinates) {
+  // A window with a caption over the right half: its client area starts
+  // below the caption.
+  const platform::HWND right = platform::CreateWindowEx(0, u"TestBackground", u"right",
+                                                        platform::WS_POPUP | platform::WS_CAPTION | platform::WS_VISIBLE,
+                                                        120, 100, 120, 150, 0, 0, nullptr, 0);
+  platform::UpdateWindow(right);
+  Start();
+  Script({"w -"});
+  Stroke({{60, 200}, {100, 200}, {140, 200}, {180, 200}});
+  for (const int32_t x : {80, 130, 170}) EXPECT_EQ(ScreenPixel(x, 200), kLiveInk) << x;
+  Advance(1000);
+  for (const int32_t x : {80, 130, 170}) EXPECT_EQ(ScreenPixel(x, 200), kWhite) << x;
+  Stop();
+  platform::DestroyWindow(right);
 }
 
 TEST_F(InkCaptureTest, ASmallTraceWithNoWordPendingIsHandedBackAsATap) {

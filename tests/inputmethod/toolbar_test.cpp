@@ -51,6 +51,8 @@ TEST_F(ToolbarTest, EachKeyCoversItsPixelsAndNoMore) {
     PanelHost().shows.clear();
     PanelTap(c.x, c.y);
     const bool pad_open = WindowTitled(u"رموز") != 0;
+    // The panel's own taps are never ink handed back as a tap.
+    EXPECT_TRUE(StubBlocks().empty());
     EXPECT_EQ(Typed(), c.effect == Effect::kTyped ? std::vector<std::string>{c.typed} : std::vector<std::string>{});
     EXPECT_EQ(PanelShows(212), c.effect == Effect::kMode);
     EXPECT_EQ(pad_open, c.effect == Effect::kPad);
