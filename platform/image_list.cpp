@@ -41,10 +41,11 @@ class Lists {
     delete list;
     return true;
   }
-  template <typename Use>
-  auto With(HIMAGELIST list, Use use) -> decltype(use(*list)) {
+  // What `use` gives for a live list; `dead` for any other handle.
+  template <typename Result, typename Use>
+  Result With(HIMAGELIST list, Result dead, Use use) {
     std::lock_guard guard(mutex_);
-    if (alive_.count(list) == 0) return decltype(use(*list))();
+    if (alive_.count(list) == 0) return dead;
     return use(*list);
   }
 
@@ -83,7 +84,7 @@ int32_t ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF mask) {
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   if (data == nullptr) return -1;
-  return TheLists().With(list, [&](ImageList& images) -> int32_t {
+  return TheLists().With(list, int32_t{-1}, [&](ImageList& images) -> int32_t {
     if (surface_height < images.height || surface_width < images.width) return -1;
     const int32_t first = static_cast<int32_t>(images.images.size());
     for (int32_t left = 0; left + images.width <= surface_width; left += images.width) {
@@ -104,7 +105,7 @@ int32_t ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF mask) {
 
 bool ImageList_Draw(HIMAGELIST list, int32_t index, HDC dc, int32_t x, int32_t y, uint32_t /*style*/) {
   if (CheckDC(dc) == nullptr) return false;
-  return TheLists().With(list, [&](ImageList& images) {
+  return TheLists().With(list, false, [&](ImageList& images) {
     if (index < 0 || static_cast<size_t>(index) >= images.images.size()) return false;
     const std::vector<int64_t>& pixels = images.images[static_cast<size_t>(index)];
     for (int32_t row = 0; row < images.height; ++row) {
@@ -118,7 +119,8 @@ bool ImageList_Draw(HIMAGELIST list, int32_t index, HDC dc, int32_t x, int32_t y
 }
 
 int32_t ImageList_GetImageCount(HIMAGELIST list) {
-  return TheLists().With(list, [](ImageList& images) { return static_cast<int32_t>(images.images.size()); });
+  return TheLists().With(list, int32_t{0},
+                         [](ImageList& images) { return static_cast<int32_t>(images.images.size()); });
 }
 
 bool ImageList_Destroy(HIMAGELIST list) { return TheLists().Remove(list); }
