@@ -37,6 +37,8 @@ platform::LRESULT DriverProc(platform::HWND window, platform::UINT message, plat
   const platform::HWND dialog = WindowTitled(u"Sirwand");
   DialogAction& action = Action();
   action.seen_position = static_cast<int>(platform::SendDlgItemMessage(dialog, 204, platform::TBM_GETPOS, 0, 0));
+  std::filesystem::create_directories(IM_SHOT_DIR);
+  platform::SaveScreenshot((std::filesystem::path(IM_SHOT_DIR) / "options.png").string());
   if (action.set_position >= 0) {
     platform::SendDlgItemMessage(dialog, 204, platform::TBM_SETPOS, 1, action.set_position);
   }
