@@ -201,5 +201,15 @@ TEST_F(OptionsGuideTest, TheGuidesButtonOpensTheUserGuide) {
   EXPECT_TRUE(StubConnected());
 }
 
+TEST_F(OptionsGuideTest, AMissingHelpViewerIsToldAndTheGuideStillCloses) {
+  SetGuideValue(std::nullopt);
+  Start();
+  const platform::HWND guide = WindowTitled(kGuideTitle);
+  ASSERT_NE(guide, 0u);
+  Click(platform::GetDlgItem(guide, 3));
+  EXPECT_EQ(WindowTitled(kGuideTitle), 0u);
+  EXPECT_TRUE(StubConnected());
+}
+
 }  // namespace
 }  // namespace sirwand::inputmethod::testing

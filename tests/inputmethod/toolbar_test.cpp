@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/messages.h"
+#include "platform/screen_shot.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
 #include "tests/inputmethod/im_harness.h"
@@ -109,6 +110,8 @@ TEST_F(ToolbarTest, ASymbolKeyTypesIntoTheWindowThatHadTheFocus) {
   EXPECT_EQ(rect.left, 133);
   EXPECT_EQ(rect.top, kPanelTop - 99);
   EXPECT_EQ(platform::GetFocus(), background_);
+  std::filesystem::create_directories(IM_SHOT_DIR);
+  EXPECT_TRUE(platform::SaveScreenshot((std::filesystem::path(IM_SHOT_DIR) / "symbol-pad.png").string()));
   auto tap = [&](int32_t x, int32_t y) {
     const platform::LPARAM where = (static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y) & 0xFFFF) << 16);
     platform::SendMessage(pad, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, where);
