@@ -85,6 +85,8 @@ TEST_F(ToolbarTest, WithoutArabicSupportTheKeysWorkButHelpAndInkDoNot) {
   // No link to the stub: no ink can come.
   EXPECT_TRUE(StubMessages().empty());
   EXPECT_FALSE(PanelShows(211));  // the strip says what is missing
+  std::filesystem::create_directories(IM_SHOT_DIR);
+  EXPECT_TRUE(platform::SaveScreenshot((std::filesystem::path(IM_SHOT_DIR) / "no-arabic-support.png").string()));
   PanelTap(100, 8);
   EXPECT_EQ(Typed(), (std::vector<std::string>{"key 32"}));
   PanelTap(210, 8);
