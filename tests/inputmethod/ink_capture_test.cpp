@@ -116,6 +116,19 @@ TEST_F(InkCaptureTest, ErasingRepaintsEveryWindowUnderTheInkInItsOwnClientCoordi
   platform::DestroyWindow(right);
 }
 
+TEST_F(InkCaptureTest, InkFarOffTheScreenIsErasedWithoutWalkingItsWholeLength) {
+  Start();
+  Script({"w -"});
+  // Samples as a forged or broken touch panel may give them: the segments
+  // are half a billion pixels long.
+  Stroke({{100, 100}, {500000000, 100}, {-500000000, 120}, {120, 120}});
+  Advance(1000);
+  ASSERT_FALSE(Requests().empty());
+  EXPECT_EQ(Requests()[0].substr(0, 3), "w 1");
+  EXPECT_EQ(ScreenPixel(110, 100), kWhite);
+  EXPECT_EQ(ScreenPixel(110, 120), kWhite);
+}
+
 TEST_F(InkCaptureTest, ASmallTraceWithNoWordPendingIsHandedBackAsATap) {
   Start();
   Stroke({{100, 100}, {103, 103}, {104, 104}});
