@@ -86,7 +86,7 @@ bool DriverSend(const TouchSampleBlock& block) {
 void StartDriverLink() {
   ImModule& im = Module();
   if (!im.bidi) return;
-  if (!ConnectTouchDriver(im.instance, [](const uint8_t* bytes, uint32_t size, uint32_t) { OnDriverSample(bytes, size); })) {
+  if (!ConnectTouchDriver(im.instance, &OnDriverBlock)) {
     platform::MessageBox(kNoDriverText, kErrorCaption, platform::kMbOk);
   }
 }

@@ -68,7 +68,7 @@ void OnGuideCommand(platform::HWND window, int id) {
 void OnGuideDestroyed() {
   ImModule& im = Module();
   if (im.guide_closing_with_selection) return;
-  if (!ConnectTouchDriver(im.instance, [](const uint8_t* bytes, uint32_t size, uint32_t) { OnDriverSample(bytes, size); })) {
+  if (!ConnectTouchDriver(im.instance, &OnDriverBlock)) {
     platform::MessageBox(kWhatsWrong, kErrorCaption, platform::kMbOk);
   }
   platform::SipShowIM(platform::SIPF_ON);

@@ -32,6 +32,8 @@ inline constexpr int32_t kMoveThreshold = 2;
 
 // The touch-driver link's handler.
 void OnDriverSample(const uint8_t* bytes, uint32_t size);
+// The same as a block handler of the channel.
+inline void OnDriverBlock(const uint8_t* bytes, uint32_t size, uint32_t /*id*/) { OnDriverSample(bytes, size); }
 
 // The pen events: from OnDriverSample in screen coordinates (toolbar test
 // off), and from the panel's own mouse messages in panel coordinates
