@@ -94,6 +94,8 @@ TEST_F(InkCaptureTest, AMoveOfTwoPixelsIsDroppedAndOneOfThreeIsDrawnAndKept) {
   const auto requests = Requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests[0], "w 1 sdp=0 sdf=0 | 50,100 53,100 53,104 60,104");
+  // An empty reply still types the space after the word.
+  EXPECT_EQ(Typed(), (std::vector<std::string>{KeyEvent(0x20)}));
   // The word's ink is gone from the window under it.
   EXPECT_EQ(ScreenPixel(52, 100), kWhite);
   EXPECT_EQ(ScreenPixel(56, 104), kWhite);

@@ -69,6 +69,24 @@ TEST_F(ToolbarTest, EachKeyCoversItsPixelsAndNoMore) {
   }
 }
 
+TEST_F(ToolbarTest, SpaceSendsAPendingWordAndBackspaceDropsIt) {
+  Start();
+  Script({"w باب"});
+  Stroke({{50, 100}, {50, 120}});
+  PanelTap(100, 8);
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"w 1 sdp=0 sdf=0 | 50,100 50,120", "R"}));
+  EXPECT_EQ(Typed(), (std::vector<std::string>{TextEvent(u"باب"), KeyEvent(0x20)}));
+  callback_.events.clear();
+  Stroke({{80, 100}, {80, 120}});
+  PanelTap(170, 8);
+  EXPECT_EQ(Requests().size(), 3u);
+  EXPECT_EQ(Requests().back(), "R");
+  EXPECT_TRUE(Typed().empty());
+  EXPECT_EQ(ScreenPixel(80, 110), kWhite);
+  Advance(1000);  // nothing left to send
+  EXPECT_EQ(Requests().size(), 3u);
+}
+
 TEST_F(ToolbarTest, ThreePressesOfTheModeKeyShowEachModesStripAndComeBack) {
   Start();
   EXPECT_TRUE(PanelShows(211));
