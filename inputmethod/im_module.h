@@ -27,6 +27,9 @@ using platform::HWND;
 struct ServerLinkState {
   ChannelLink link;
   std::unique_ptr<platform::NamedEvent> event;
+  // The server told to end at the last deselection; its window may still be
+  // there for a moment.
+  HWND ending = 0;
 };
 
 // The touch-driver link: its receiving window "TchClientWnd" and the stub's

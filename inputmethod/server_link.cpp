@@ -1,5 +1,7 @@
 #include "inputmethod/links.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "channel/channel_messages.h"
@@ -39,6 +41,20 @@ void DrainQueue() {
   while (platform::PeekMessage(&message, 0, 0, 0, platform::PM_REMOVE)) platform::DispatchMessage(message);
 }
 
+// A selection right after a deselection (the options' reselection) would
+// find the server still ending and take it for a live one, and a server
+// started meanwhile would leave the place to it: its end is waited for, as
+// long as a server's start may take.
+void WaitForEndingServer(ServerLinkState& server) {
+  constexpr auto kStep = std::chrono::milliseconds(10);
+  const auto steps = std::chrono::milliseconds(kServerWaits * kServerWaitMs) / kStep;
+  for (int64_t i = 0; i < steps && server.ending != 0 && platform::IsWindow(server.ending); ++i) {
+    DrainQueue();
+    std::this_thread::sleep_for(kStep);
+  }
+  server.ending = 0;
+}
+
 }  // namespace
 
 bool ConnectServer(platform::HINSTANCE instance, std::u16string_view program, BlockHandler handler) {
@@ -57,6 +73,7 @@ bool ConnectServer(platform::HINSTANCE instance, std::u16string_view program, Bl
   server.link.window = platform::CreateWindowEx(0, kServerClientClass, kServerClientClass, platform::WS_CAPTION, 0,
                                                 0, 10, 10, 0, 0, instance, 0);
 
+  WaitForEndingServer(server);
   platform::HWND found = FindServerWindow();
   if (found == 0) {
     // A signal left by an earlier server is stale: the one started now sets
@@ -85,6 +102,7 @@ void DisconnectServer() {
   if (own != 0) platform::DestroyWindow(own);
   platform::UnregisterClass(kServerClientClass, Module().instance);
   if (server.link.peer != 0) platform::PostMessage(server.link.peer, WM_CHANNEL_DISCONNECT, own, 0);
+  server.ending = server.link.peer;
   server.link.window = 0;
   server.link.peer = 0;
   server.event.reset();

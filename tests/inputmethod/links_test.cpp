@@ -53,6 +53,23 @@ TEST_F(LinksTest, DeselectingSendsThePendingWordBeforeLettingTheServerGo) {
   EXPECT_EQ(platform::FindWindow(std::u16string_view(kSipControlClass), std::nullopt), 0u);
 }
 
+TEST_F(LinksTest, ASelectionRightAfterADeselectionGetsAServerOfItsOwn) {
+  Start();
+  Script({"w أول", "w ثان"});
+  Stroke({{50, 100}, {50, 120}});
+  Advance(1000);
+  // Deselected and selected again at once, as new options do.
+  ASSERT_EQ(im_->Deselect(), platform::S_OK);
+  ASSERT_EQ(im_->Select(sip_window_), platform::S_OK);
+  im_->Showing();
+  Pump();
+  Script({"w ثان"});
+  Stroke({{50, 100}, {50, 120}});
+  Advance(1000);
+  EXPECT_EQ(Typed(), (std::vector<std::string>{TextEvent(u"أول"), KeyEvent(0x20), TextEvent(u"ثان"),
+                                               KeyEvent(0x20)}));
+}
+
 TEST_F(LinksTest, AServerWindowOfAnotherProgramIsNotTakenForTheServer) {
   platform::WNDCLASS spoof_class;
   spoof_class.lpfnWndProc = &SpoofServerProc;
