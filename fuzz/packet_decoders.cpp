@@ -7,6 +7,7 @@
 #include <span>
 
 #include "channel/packets.h"
+#include "channel/touch_sample_block.h"
 
 using namespace sirwand;
 
@@ -36,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto pair = DecodeStrokePairPacket(bytes)) {
     const auto again = DecodeStrokePairPacket(*EncodeStrokePairPacket(pair->kind, pair->main, pair->other));
     Check(again && again->main == pair->main && again->other == pair->other);
+  }
+  if (const auto touch = DecodeTouchSampleBlock(bytes)) {
+    const auto again = DecodeTouchSampleBlock(EncodeTouchSampleBlock(*touch));
+    Check(again && again->kind == touch->kind && again->sample.x == touch->sample.x &&
+          again->sample.y == touch->sample.y && again->sample.flags == touch->sample.flags);
   }
   if (const auto reply = DecodeReplyPacket(bytes)) {
     if (reply->length >= 0) {
