@@ -74,13 +74,7 @@ bool InputPanelHost::Start() {
   RegisterClass(panel_class);
   panel_ = CreateWindowEx(WS_EX_TOPMOST, kPanelWindowClass, u"", WS_POPUP, 0, kScreenHeight - kDefaultPanelHeight,
                           kScreenWidth, kDefaultPanelHeight, 0, 0, nullptr, 0);
-  WNDCLASS host_class;
-  host_class.lpfnWndProc = &HostProc;
-  host_class.lpszClassName = kSipHostWindow;
-  RegisterClass(host_class);
-  host_window_ = CreateWindow(kSipHostWindow, kSipHostWindow, 0, 0, 0, 0, 0, 0, 0, nullptr, 0);
-  if (panel_ == 0 || host_window_ == 0) return false;
-  SetWindowLongPtr(host_window_, GWLP_USERDATA, reinterpret_cast<LPARAM>(this));
+  if (panel_ == 0) return false;
 
   WriteId(RegRoot::CurrentUser, kSipKey, kDefaultImValue, kKeyboardClsid);
   showing_ = true;
@@ -92,6 +86,15 @@ bool InputPanelHost::Start() {
     if (!selected && wanted) selected = SetCurrent(*wanted);
   }
   ReleaseRetired();
+  // The host's window comes last: the device counts as started once other
+  // programs find it, and then the panel holds its input method.
+  WNDCLASS host_class;
+  host_class.lpfnWndProc = &HostProc;
+  host_class.lpszClassName = kSipHostWindow;
+  RegisterClass(host_class);
+  host_window_ = CreateWindow(kSipHostWindow, kSipHostWindow, 0, 0, 0, 0, 0, 0, 0, nullptr, 0);
+  if (host_window_ == 0) return false;
+  SetWindowLongPtr(host_window_, GWLP_USERDATA, reinterpret_cast<LPARAM>(this));
   return true;
 }
 
@@ -141,11 +144,11 @@ bool InputPanelHost::SetCurrent(const CLSID& clsid) {
   std::optional<LoadedInputMethod> old = current_;
   Retire();
   if (Activate(*loaded)) return true;
-  retired_.push_back(*loaded);
+  LetGo(*loaded);
   // The old one comes back rather than leaving the panel empty.
   if (old) {
     std::erase_if(retired_, [&](const LoadedInputMethod& r) { return r.object == old->object; });
-    if (!Activate(*old)) retired_.push_back(*old);
+    if (!Activate(*old)) LetGo(*old);
   }
   return false;
 }
@@ -166,7 +169,14 @@ void InputPanelHost::Retire() {
   current_.reset();
   if (showing_) old.object->Hiding();
   old.object->Deselect();
-  retired_.push_back(old);
+  LetGo(old);
+}
+
+void InputPanelHost::LetGo(const LoadedInputMethod& loaded) {
+  retired_.push_back(loaded);
+  // The message loop lets it go after this message, should nothing else be
+  // posted.
+  PostMessage(panel_, WM_NULL, 0, 0);
 }
 
 void InputPanelHost::ReleaseRetired() {

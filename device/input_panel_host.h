@@ -38,10 +38,10 @@ class InputPanelHost {
   InputPanelHost(const InputPanelHost&) = delete;
   InputPanelHost& operator=(const InputPanelHost&) = delete;
 
-  // Makes the windows (text field, panel, host window), writes the keyboard
-  // as the default input method, selects the remembered one (else the
-  // default, else the keyboard) and shows the panel. False when the windows
-  // cannot be made.
+  // Makes the text field and the panel, writes the keyboard as the default
+  // input method, selects the remembered one (else the default, else the
+  // keyboard), shows the panel, and makes the host window last. False when
+  // the windows cannot be made.
   bool Start();
   // Deselects and unloads the current input method and takes the windows
   // down.
@@ -61,6 +61,7 @@ class InputPanelHost {
   platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM wparam, platform::LPARAM lparam);
   bool Activate(LoadedInputMethod loaded);
   void Retire();
+  void LetGo(const LoadedInputMethod& loaded);
   void Place(platform::IInputMethod* object);
   void Remember(const platform::CLSID& clsid);
 

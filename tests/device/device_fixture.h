@@ -27,8 +27,8 @@ namespace sirwand::testing {
 inline std::filesystem::path DeviceWindowsFolder() { return WindowTestDevice() / "Windows"; }
 
 // The built programs and libraries, under their device names.
-inline void InstallDeviceSystem() {
-  const auto windows = DeviceWindowsFolder();
+inline void InstallDeviceSystem(const std::filesystem::path& device = WindowTestDevice()) {
+  const auto windows = device / "Windows";
   std::filesystem::create_directories(windows);
   const std::pair<const char*, const char*> files[] = {{DRIVER_HOST_PROGRAM, "device.exe"},
                                                        {PLAIN_TOUCH_DRIVER, "touch.dll"},
