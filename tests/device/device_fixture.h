@@ -20,6 +20,7 @@
 #include "platform/registry.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
+#include "tests/support/tool_run.h"
 #include "tests/support/window_test_device.h"
 
 namespace sirwand::testing {
@@ -125,6 +126,57 @@ class PenRecorder {
 
   platform::HWND window_ = 0;
   std::vector<Event> events_;
+};
+
+// A device folder of its own for the device tools, which this test's
+// process never joins (so that `sirwand-device stop`, which ends every
+// program of its device, leaves the test alone). Removed at the end.
+class ToolDevice {
+ public:
+  ToolDevice() {
+    const char* base = std::getenv("SIRWAND_TEST_TMP");
+    std::filesystem::path parent = base && *base ? base : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(parent);
+    std::string pattern = (parent / "tool-device-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    root_ = pattern;
+    InstallDeviceSystem(root_);
+  }
+  ~ToolDevice() {
+    Run("sirwand-device", {"stop"});
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  ToolDevice(const ToolDevice&) = delete;
+  ToolDevice& operator=(const ToolDevice&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  ToolResult Run(const std::string& tool, std::vector<std::string> args) const {
+    args.insert(args.begin(), {"--device", root_.string()});
+    return RunTool(tool, args);
+  }
+  std::string Text() const {
+    ToolResult result = Run("sirwand-device", {"text"});
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+    return result.Out;
+  }
+  void Tap(int x, int y) const {
+    ToolResult result = Run("sirwand-screen", {"tap", std::to_string(x), std::to_string(y)});
+    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+  }
+  // Reads the tool device's registry in this process, which then goes back
+  // to its own folder.
+  template <typename F>
+  auto WithRegistry(F&& read) const {
+    const std::string kept = std::getenv("SIRWAND_DEVICE") ? std::getenv("SIRWAND_DEVICE") : "";
+    setenv("SIRWAND_DEVICE", root_.c_str(), 1);
+    auto result = read();
+    setenv("SIRWAND_DEVICE", kept.c_str(), 1);
+    return result;
+  }
+
+ private:
+  std::filesystem::path root_;
 };
 
 // Every test starts from a device with its system installed and not

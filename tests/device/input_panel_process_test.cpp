@@ -46,6 +46,13 @@ std::optional<CLSID> CurrentIm() {
   return id;
 }
 
+
+RECT PanelRect() {
+  RECT rect{};
+  platform::GetWindowRect(platform::FindWindow(device::kPanelWindowClass, std::nullopt), &rect);
+  return rect;
+}
+
 std::optional<std::u16string> RegistryString(platform::RegRoot root, std::u16string_view key_path,
                                              std::u16string_view value) {
   auto store = platform::RegistryStore::OpenDevice();
@@ -54,10 +61,63 @@ std::optional<std::u16string> RegistryString(platform::RegRoot root, std::u16str
   return key.QueryString(value);
 }
 
-RECT PanelRect() {
-  RECT rect{};
-  platform::GetWindowRect(platform::FindWindow(device::kPanelWindowClass, std::nullopt), &rect);
-  return rect;
+TEST(DeviceToolTest, StartSelectsTheKeyboardWhichTypesIntoTheFieldUntilStop) {
+  ToolDevice device;
+  ToolResult start = device.Run("sirwand-device", {"start"});
+  ASSERT_EQ(start.ExitStatus, 0) << start.Err;
+  // The keyboard asked for a panel of 80 rows at the bottom, above which
+  // lies the field, empty.
+  ToolResult windows = device.Run("sirwand-screen", {"windows"});
+  EXPECT_NE(windows.Out.find("SipPanelWnd \"\" (0,240)-(240,320) visible"), std::string::npos) << windows.Out;
+  EXPECT_NE(windows.Out.find("SirwKbdPanel"), std::string::npos) << windows.Out;
+  EXPECT_EQ(device.Text(), "\n");
+
+  // Keys are counted from the right: khah (row 0), space (row 3), then kaf,
+  // teh, beh (row 1) and a backspace.
+  for (auto [x, y] : {std::pair{70, 250}, {100, 310}, {50, 270}, {110, 270}, {170, 270}}) device.Tap(x, y);
+  EXPECT_EQ(device.Text(), "\u062E \u0643\u062A\u0628\n");
+  device.Tap(230, 310);
+  EXPECT_EQ(device.Text(), "\u062E \u0643\u062A\n");
+
+  device.WithRegistry([] {
+    using platform::RegRoot;
+    EXPECT_EQ(RegistryString(RegRoot::CurrentUser, platform::kSipKey, platform::kDefaultImValue),
+              platform::FormatGuid(device::kKeyboardClsid));
+    EXPECT_EQ(RegistryString(RegRoot::LocalMachine, device::kInputPanelKey, device::kCurrentImValue),
+              platform::FormatGuid(device::kKeyboardClsid));
+    EXPECT_EQ(RegistryString(RegRoot::ClassesRoot,
+                             u"CLSID\\" + platform::FormatGuid(device::kKeyboardClsid) + u"\\InprocServer32", u""),
+              std::u16string(device::kKeyboardLibrary));
+    // A fresh device names the plain touch driver.
+    EXPECT_EQ(RegistryString(RegRoot::LocalMachine, platform::kTouchDriverKey, platform::kTouchDriverNameValue),
+              std::u16string(platform::kPlainTouchDriver));
+    return 0;
+  });
+
+  ToolResult stop = device.Run("sirwand-device", {"stop"});
+  EXPECT_EQ(stop.ExitStatus, 0) << stop.Err;
+  EXPECT_EQ(device.Run("sirwand-device", {"text"}).ExitStatus, 1);
+}
+
+// With the handwriting input method's library in the device, start
+// registers it through its own export and makes it current.
+TEST(DeviceToolTest, StartRegistersAndSelectsTheHandwritingInputMethod) {
+  ToolDevice device;
+  std::filesystem::copy_file(HANDWRITING_STAND_IN, device.root() / "Windows" / "VlmrRcgn.dll");
+  ToolResult start = device.Run("sirwand-device", {"start"});
+  ASSERT_EQ(start.ExitStatus, 0) << start.Err;
+  ToolResult windows = device.Run("sirwand-screen", {"windows"});
+  EXPECT_NE(windows.Out.find("RecorderImPanel"), std::string::npos) << windows.Out;
+  EXPECT_EQ(windows.Out.find("SirwKbdPanel"), std::string::npos) << windows.Out;
+  device.WithRegistry([] {
+    using platform::RegRoot;
+    EXPECT_EQ(RegistryString(RegRoot::LocalMachine, device::kInputPanelKey, device::kCurrentImValue),
+              platform::FormatGuid(device::kHandwritingClsid));
+    // The keyboard stays the default to switch back to.
+    EXPECT_EQ(RegistryString(RegRoot::CurrentUser, platform::kSipKey, platform::kDefaultImValue),
+              platform::FormatGuid(device::kKeyboardClsid));
+    return 0;
+  });
 }
 
 class InputPanelTest : public DeviceSystemTest {
@@ -92,76 +152,6 @@ class InputPanelTest : public DeviceSystemTest {
 
   size_t seen_ = 0;
 };
-
-// The tools on a device folder of their own: `stop` ends every program of
-// its device, which this test's process must not be.
-TEST(DeviceToolTest, StartSelectsTheKeyboardWhichTypesIntoTheFieldUntilStop) {
-  const char* base = std::getenv("SIRWAND_TEST_TMP");
-  std::filesystem::path parent = base && *base ? base : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(parent);
-  std::string pattern = (parent / "tool-device-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path device = pattern;
-  InstallDeviceSystem(device);
-  auto tool = [&](const std::string& name, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--device", device.string()});
-    return RunTool(name, args);
-  };
-  auto tap = [&](int x, int y) {
-    ToolResult result = tool("sirwand-screen", {"tap", std::to_string(x), std::to_string(y)});
-    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
-  };
-  auto text = [&] {
-    ToolResult result = tool("sirwand-device", {"text"});
-    EXPECT_EQ(result.ExitStatus, 0) << result.Err;
-    return result.Out;
-  };
-
-  ToolResult start = tool("sirwand-device", {"start"});
-  ASSERT_EQ(start.ExitStatus, 0) << start.Err;
-  // The keyboard asked for a panel of 80 rows at the bottom, above which
-  // lies the field, empty.
-  ToolResult windows = tool("sirwand-screen", {"windows"});
-  EXPECT_NE(windows.Out.find("SipPanelWnd \"\" (0,240)-(240,320) visible"), std::string::npos) << windows.Out;
-  EXPECT_NE(windows.Out.find("SirwKbdPanel"), std::string::npos) << windows.Out;
-  EXPECT_EQ(text(), "\n");
-
-  // Keys are counted from the right: khah (row 0), space (row 3), then kaf,
-  // teh, beh (row 1) and a backspace.
-  tap(70, 250);
-  tap(100, 310);
-  tap(50, 270);
-  tap(110, 270);
-  tap(170, 270);
-  EXPECT_EQ(text(), "\u062E \u0643\u062A\u0628\n");
-  tap(230, 310);
-  EXPECT_EQ(text(), "\u062E \u0643\u062A\n");
-
-  // The registry of the device says what the host wrote.
-  {
-    const char* previous = std::getenv("SIRWAND_DEVICE");
-    const std::string kept = previous ? previous : "";
-    setenv("SIRWAND_DEVICE", device.c_str(), 1);
-    EXPECT_EQ(RegistryString(platform::RegRoot::CurrentUser, platform::kSipKey, platform::kDefaultImValue),
-              platform::FormatGuid(device::kKeyboardClsid));
-    EXPECT_EQ(RegistryString(platform::RegRoot::LocalMachine, device::kInputPanelKey, device::kCurrentImValue),
-              platform::FormatGuid(device::kKeyboardClsid));
-    EXPECT_EQ(RegistryString(platform::RegRoot::ClassesRoot,
-                             u"CLSID\\" + platform::FormatGuid(device::kKeyboardClsid) + u"\\InprocServer32", u""),
-              std::u16string(device::kKeyboardLibrary));
-    // A fresh device names the plain touch driver.
-    EXPECT_EQ(RegistryString(platform::RegRoot::LocalMachine, platform::kTouchDriverKey,
-                             platform::kTouchDriverNameValue),
-              std::u16string(platform::kPlainTouchDriver));
-    setenv("SIRWAND_DEVICE", kept.c_str(), 1);
-  }
-
-  ToolResult stop = tool("sirwand-device", {"stop"});
-  EXPECT_EQ(stop.ExitStatus, 0) << stop.Err;
-  EXPECT_EQ(tool("sirwand-device", {"text"}).ExitStatus, 1);
-  std::error_code ignored;
-  std::filesystem::remove_all(device, ignored);
-}
 
 TEST_F(InputPanelTest, SwitchesShowsAndHidesInputMethodsForOtherPrograms) {
   InstallRecorder();

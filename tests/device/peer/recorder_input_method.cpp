@@ -3,6 +3,9 @@
 // host makes to "<device>/recorder.log", one line each ("Select", "Deselect",
 // "Showing", "Hiding", "GetInfo", "ReceiveSipInfo T B" with the panel's top
 // and bottom, "RegisterCallback", "Release 0" when the last reference goes).
+// Built a second time as a stand-in of the handwriting input method
+// (RECORDER_AS_HANDWRITING): then its class id is the handwriting one and
+// its DllRegisterServer registers it as "\Windows\VlmrRcgn.dll".
 // Its window in the panel asks the panel for a switch from inside its own
 // code when tapped: in the right half to itself again, in the left half to
 // the plain keyboard.
@@ -12,6 +15,7 @@
 
 #include "platform/device_folder.h"
 #include "platform/input_panel.h"
+#include "platform/registry.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
 
@@ -19,7 +23,11 @@ namespace {
 
 using namespace sirwand::platform;
 
+#ifdef RECORDER_AS_HANDWRITING
+constexpr CLSID kRecorderClsid{0x6E3A91D2u, 0x4C58u, 0x4F07u, {0x8B, 0x2E, 0xD1, 0x4C, 0x7A, 0x9F, 0x3B, 0x60}};
+#else
 constexpr CLSID kRecorderClsid{0x0D7E5F21u, 0x8A43u, 0x4C9Bu, {0x9E, 0x61, 0x2F, 0x4B, 0x8D, 0x3C, 0x7A, 0x15}};
+#endif
 constexpr CLSID kKeyboardClsid{0x5A7C3E10u, 0x2B4Du, 0x4C6Eu, {0x8F, 0x10, 0x3A, 0x5B, 0x7C, 0x9D, 0x1E, 0x2F}};
 constexpr char16_t kWindowClass[] = u"RecorderImPanel";
 
@@ -128,3 +136,15 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(cons
   if (!(clsid == kRecorderClsid)) return CLASS_E_CLASSNOTAVAILABLE;
   return factory.QueryInterface(iid, object);
 }
+
+#ifdef RECORDER_AS_HANDWRITING
+extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() {
+  auto store = RegistryStore::OpenDevice();
+  RegKey key;
+  if (store->CreateKey(RegRoot::ClassesRoot, u"CLSID\\" + FormatGuid(kRecorderClsid) + u"\\InprocServer32", &key) !=
+      RegResult::Success) {
+    return E_FAIL;
+  }
+  return key.SetString(u"", u"\\Windows\\VlmrRcgn.dll") == RegResult::Success ? S_OK : E_FAIL;
+}
+#endif
