@@ -13,6 +13,11 @@ namespace sirwand::device {
 
 using namespace platform;
 
+namespace {
+constexpr char16_t kTouchStubName[] = u"Tavrel.dll";
+constexpr char16_t kTouchStubLibrary[] = u"\\Windows\\Tavrel.dll";
+}  // namespace
+
 bool RegisterServerLibrary(std::u16string_view device_path) {
   HMODULE module = LoadLibrary(device_path);
   if (module == nullptr) return false;
@@ -36,6 +41,16 @@ bool PrepareInputMethods() {
     RegKey key;
     if (store->CreateKey(RegRoot::LocalMachine, kInputPanelKey, &key) == RegResult::Success) {
       key.SetString(kCurrentImValue, FormatGuid(kHandwritingClsid));
+    }
+    // The handwriting input method sees the pen through the touch-driver
+    // stub: as its installation does, the stub replaces the plain driver
+    // named there.
+    const auto stub_file = ResolveDevicePath(kTouchStubLibrary);
+    RegKey touch;
+    if (stub_file && std::filesystem::exists(*stub_file, error) &&
+        store->OpenKey(RegRoot::LocalMachine, kTouchDriverKey, &touch) == RegResult::Success &&
+        touch.QueryString(kTouchDriverNameValue) == std::u16string(kPlainTouchDriver)) {
+      touch.SetString(kTouchDriverNameValue, kTouchStubName);
     }
   } catch (const std::exception&) {
   }

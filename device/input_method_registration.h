@@ -14,7 +14,10 @@ bool RegisterServerLibrary(std::u16string_view device_path);
 // What `sirwand-device start` does before it starts the device: the plain
 // keyboard registered when it is not; the handwriting input method
 // registered when its library is present and it is not; the handwriting
-// input method remembered as the panel's current one when it is registered.
+// input method remembered as the panel's current one when it is registered,
+// and then, as its installation does, the touch-driver stub "Tavrel.dll"
+// (when present) named as the touch driver in place of the plain one (a
+// missing value or another driver is left alone).
 // Returns whether the handwriting input method is registered.
 bool PrepareInputMethods();
 

@@ -118,6 +118,17 @@ TEST(DeviceToolTest, StartRegistersAndSelectsTheHandwritingInputMethod) {
               platform::FormatGuid(device::kKeyboardClsid));
     return 0;
   });
+  // It sees the pen through the stub, which the next start loads.
+  EXPECT_EQ(device.WithRegistry([] {
+    return RegistryString(platform::RegRoot::LocalMachine, platform::kTouchDriverKey,
+                          platform::kTouchDriverNameValue);
+  }),
+            std::u16string(u"Tavrel.dll"));
+  ASSERT_EQ(device.Run("sirwand-device", {"stop"}).ExitStatus, 0);
+  ASSERT_EQ(device.Run("sirwand-device", {"start"}).ExitStatus, 0);
+  ToolResult again = device.Run("sirwand-screen", {"windows"});
+  EXPECT_NE(again.Out.find("TchCtrlWnd"), std::string::npos) << again.Out;
+  EXPECT_NE(again.Out.find("RecorderImPanel"), std::string::npos) << again.Out;
 }
 
 class InputPanelTest : public DeviceSystemTest {
