@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <thread>
 
@@ -23,8 +25,19 @@ TEST(ScreenWindowTest, AMousePressOnTheWindowIsATapOfThePen) {
   ASSERT_EQ(device.Run("sirwand-device", {"start"}).ExitStatus, 0);
   // The window presses itself on the keyboard's first key (top right).
   setenv("SIRWAND_WINDOW_TEST_TAP", "230,250", 1);
+  // Under the sanitizers the desktop's own libraries (the X display's and
+  // the message bus's, loaded by SDL) keep memory until the process ends:
+  // no leak check for this one program.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string kept = sanitizer ? sanitizer : "";
+  setenv("ASAN_OPTIONS", (kept.empty() ? std::string() : kept + ":") .append("detect_leaks=0").c_str(), 1);
   ChildProcess window(kXvfbRun, {"-a", std::string(SIRWAND_TOOLS_DIR) + "/sirwand-device", "--device",
                                  device.root().string(), "window"});
+  if (sanitizer) {
+    setenv("ASAN_OPTIONS", kept.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
   unsetenv("SIRWAND_WINDOW_TEST_TAP");
   ASSERT_TRUE(window.started());
   // A window that never sees its press would wait for ever: a minute is

@@ -58,6 +58,9 @@ class DisplayAttachment {
 }  // namespace
 
 int RunScreenWindow() {
+  // The desktop's message bus that SDL opens is closed again at the end
+  // rather than left to the process's exit.
+  SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "sirwand-device: no desktop window: %s\n", SDL_GetError());
     return 1;
