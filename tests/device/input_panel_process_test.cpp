@@ -210,6 +210,20 @@ TEST_F(InputPanelTest, SwitchesShowsAndHidesInputMethodsForOtherPrograms) {
   EXPECT_TRUE(platform::IsLibraryLoadedElsewhere(device::kKeyboardLibrary));
 }
 
+TEST_F(InputPanelTest, StartFallsBackFromAnInputMethodThatCannotBeLoaded) {
+  InstallRecorder();
+  ASSERT_EQ(RunTool("sirwand-device", {"start"}).ExitStatus, 0);
+  ASSERT_TRUE(platform::SipSetCurrentIM(&kRecorderClsid));
+  ASSERT_TRUE(platform::StopDeviceSystem());
+  // The remembered input method's library is gone: the default one (the
+  // keyboard) is selected instead, and remembered.
+  std::filesystem::remove(DeviceWindowsFolder() / "RecorderIm.dll");
+  ASSERT_TRUE(platform::StartDeviceSystem());
+  EXPECT_EQ(CurrentIm(), device::kKeyboardClsid);
+  EXPECT_EQ(RegistryString(platform::RegRoot::LocalMachine, device::kInputPanelKey, device::kCurrentImValue),
+            platform::FormatGuid(device::kKeyboardClsid));
+}
+
 TEST_F(InputPanelTest, AnInputMethodMaySwitchFromInsideItsOwnCode) {
   InstallRecorder();
   ASSERT_EQ(RunTool("sirwand-device", {"start"}).ExitStatus, 0);
