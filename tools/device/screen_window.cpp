@@ -1,6 +1,7 @@
 #include "tools/device/screen_window.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,11 @@ namespace sirwand::tools {
 namespace {
 
 constexpr int kZoom = 2;
+
+// Set by SIGTERM or SIGINT (the device being stopped): the window closes and
+// the display is detached again.
+volatile sig_atomic_t g_stop_requested = 0;
+void OnStopSignal(int) { g_stop_requested = 1; }
 constexpr uint32_t kFrameMs = 30;
 
 struct TestTap {
@@ -76,12 +82,17 @@ int RunScreenWindow() {
     SDL_Quit();
     return 1;
   }
+  struct sigaction action {};
+  action.sa_handler = &OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
   DisplayAttachment display;
   std::optional<TestTap> test_tap = TestTapFromEnvironment();
   bool pressed = false;
   bool running = true;
   int frames = 0;
-  while (running) {
+  while (running && g_stop_requested == 0) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       switch (event.type) {

@@ -4,7 +4,7 @@
 // the mouse is the pen: a press, the moves while pressed and the release
 // become raw touch samples for the touch panel (the driver host's touch
 // driver while it runs). A display is attached to the device while the
-// window is open.
+// window is open (a SIGTERM or SIGINT closes it).
 //
 // For tests, SIRWAND_WINDOW_TEST_TAP="X,Y" (screen pixels) makes the window
 // give itself a mouse press and release there through its own event queue
