@@ -64,10 +64,10 @@ inline void SetDriverName(std::optional<std::u16string> name) {
   }
 }
 
-// Runs the calling thread's posted messages until `done` or two seconds
+// Runs the calling thread's posted messages until `done` or five seconds
 // have passed (other programs' posts take a moment to arrive).
 inline bool PumpUntil(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   platform::MSG message;
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;
