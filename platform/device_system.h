@@ -12,6 +12,13 @@ namespace sirwand::platform {
 inline constexpr char16_t kDriverHostProgram[] = u"\\Windows\\device.exe";
 inline constexpr char16_t kDriverHostExe[] = u"device.exe";
 
+// The touch driver the driver host loads from "\Windows": HKLM
+// `HARDWARE\DEVICEMAP\TOUCH` "DriverName"; a fresh device names the
+// system's plain driver there.
+inline constexpr char16_t kTouchDriverKey[] = u"HARDWARE\\DEVICEMAP\\TOUCH";
+inline constexpr char16_t kTouchDriverNameValue[] = u"DriverName";
+inline constexpr char16_t kPlainTouchDriver[] = u"touch.dll";
+
 // True while a program named "device.exe" runs on the device.
 bool IsDeviceSystemRunning();
 

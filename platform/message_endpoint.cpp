@@ -32,8 +32,9 @@ struct MessageEndpoint::Connection {
   int fd;
   int32_t thread;  // outgoing: the thread it reaches
   // Incoming: lives while the connection is open; the records a sender left
-  // half done are tied to it (see MessageSource).
-  std::shared_ptr<const void> token = std::make_shared<char>();
+  // half done are tied to it (see MessageSource). It holds the sending
+  // process's id.
+  std::shared_ptr<const void> token = std::make_shared<const int32_t>(0);
   bool broken = false;
   bool greeted = false;                 // incoming: the first message was read
   bool ended = false;                   // incoming: the socket ended, the link is read out
@@ -109,6 +110,13 @@ bool IsHungUp(int fd) {
 
 // True when the process at the other end of a connected socket runs as the
 // device's user.
+// The process at the other end of a connected socket, 0 when unknown.
+int32_t PeerProcess(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 ? credentials.pid : 0;
+}
+
 bool IsPeerOurs(int fd) {
   ucred credentials{};
   socklen_t length = sizeof credentials;
@@ -214,7 +222,9 @@ void MessageEndpoint::RemoveStaleSockets(const RunFolder& folder) {
 }
 
 MessageSource MessageEndpoint::CurrentSource() {
-  return t_source != nullptr ? MessageSource(*t_source) : MessageSource();
+  if (t_source == nullptr) return MessageSource();
+  const auto* process = static_cast<const int32_t*>(t_source->get());
+  return MessageSource(*t_source, process != nullptr ? *process : 0);
 }
 
 MessageEndpoint::OwnSourceScope::OwnSourceScope() : previous_(t_source) { t_source = nullptr; }
@@ -631,7 +641,9 @@ void MessageEndpoint::Accept() {
       ::close(fd);  // another user's
       continue;
     }
-    incoming_.push_back(std::make_shared<Connection>(fd));
+    auto connection = std::make_shared<Connection>(fd);
+    connection->token = std::make_shared<const int32_t>(PeerProcess(fd));
+    incoming_.push_back(std::move(connection));
   }
 }
 

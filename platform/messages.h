@@ -34,13 +34,18 @@ bool TrySendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRE
 class MessageSource {
  public:
   MessageSource() = default;  // the calling thread's own
-  explicit MessageSource(std::weak_ptr<const void> connection)
-      : connection_(std::move(connection)), remote_(true) {}
+  MessageSource(std::weak_ptr<const void> connection, int32_t process)
+      : connection_(std::move(connection)), process_(process), remote_(true) {}
 
   bool Ended() const { return remote_ && connection_.expired(); }
+  // The id of the process the sending thread belongs to (as the system
+  // vouches for it, not as the sender says); 0 for the calling thread's own
+  // messages.
+  int32_t process() const { return process_; }
 
  private:
   std::weak_ptr<const void> connection_;
+  int32_t process_ = 0;
   bool remote_ = false;
 };
 

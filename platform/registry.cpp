@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/device_folder.h"
+#include "platform/device_system.h"
 #include "platform/utf.h"
 
 namespace sirwand::platform {
@@ -124,7 +125,18 @@ RegistryStore::RegistryStore(const std::filesystem::path& file) {
 RegistryStore::~RegistryStore() { sqlite3_close(db_); }
 
 std::unique_ptr<RegistryStore> RegistryStore::OpenDevice() {
-  return std::make_unique<RegistryStore>(DeviceRoot() / "registry.db");
+  const std::filesystem::path file = DeviceRoot() / "registry.db";
+  std::error_code ec;
+  const bool fresh = !std::filesystem::exists(file, ec);
+  auto store = std::make_unique<RegistryStore>(file);
+  // A new device comes with the values its system is delivered with.
+  if (fresh) {
+    RegKey touch;
+    if (store->CreateKey(RegRoot::LocalMachine, kTouchDriverKey, &touch) == RegResult::Success) {
+      touch.SetString(kTouchDriverNameValue, kPlainTouchDriver);
+    }
+  }
+  return store;
 }
 
 bool RegistryStore::KeyExists(RegRoot root, const std::string& path) {

@@ -60,6 +60,14 @@ bool SaveScreenshot(const std::string& path) {
   return written;
 }
 
+static_assert(kScreenShotWidth == ScreenBuffer::kWidth && kScreenShotHeight == ScreenBuffer::kHeight);
+
+std::vector<uint32_t> ReadScreenPixels() {
+  ScreenBuffer* screen = ScreenBuffer::Instance();
+  if (screen == nullptr) return {};
+  return std::vector<uint32_t>(screen->pixels(), screen->pixels() + ScreenBuffer::kWidth * ScreenBuffer::kHeight);
+}
+
 std::vector<ScreenWindow> ListScreenWindows() {
   std::vector<ScreenWindow> windows;
   ScreenBuffer* screen = ScreenBuffer::Instance();

@@ -19,6 +19,11 @@ bool IsDisplayAttached();
 // Saves the screen as it is now; false when the screen cannot be reached or
 // the file cannot be written.
 bool SaveScreenshot(const std::string& path);
+// The screen as it is now, kScreenShotWidth by kScreenShotHeight pixels
+// 0x00RRGGBB, row after row; empty when the screen cannot be reached.
+inline constexpr int32_t kScreenShotWidth = 240;
+inline constexpr int32_t kScreenShotHeight = 320;
+std::vector<uint32_t> ReadScreenPixels();
 
 struct ScreenWindow {
   HWND window = 0;

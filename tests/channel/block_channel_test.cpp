@@ -236,7 +236,7 @@ TEST(BlockListTest, FreesTheBlocksOfEndedSendersAndThoseBegunAfterARecord) {
   BlockList list;
   for (uint32_t id = 1; id <= 4; ++id) {
     ASSERT_TRUE(BeginBlock(0, list, id, 4));
-    if (id % 2 == 0) FindBlock(list, id)->source = platform::MessageSource(connection);
+    if (id % 2 == 0) FindBlock(list, id)->source = platform::MessageSource(connection, 1);
   }
   auto ids = [&list] {
     std::vector<uint32_t> found;

@@ -24,10 +24,14 @@ namespace {
 namespace peer = testing::peer;
 
 std::vector<UINT> g_seen;
+int32_t g_answer_source = -1;  // the sending process of the last kAnswer
 
 LRESULT HomeProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   g_seen.push_back(message);
-  if (message == peer::kAnswer) return static_cast<LRESULT>(wparam) + 1;
+  if (message == peer::kAnswer) {
+    g_answer_source = CurrentMessageSource().process();
+    return static_cast<LRESULT>(wparam) + 1;
+  }
   if (message == peer::kSentBack) {
     // The peer posted before it sent; the post must still be waiting.
     MSG posted;
@@ -77,6 +81,11 @@ TEST_F(WindowProcessTest, SendsFindAndNestAcrossProcesses) {
   // The peer's handler sends to this process's window, which runs here
   // while this thread waits for the peer's answer.
   EXPECT_EQ(SendMessage(window, peer::kCallBack, home_, 6), 70);
+  // The receiver knows which process sent it; its own sends name none.
+  EXPECT_EQ(g_answer_source, child->pid());
+  EXPECT_EQ(SendMessage(home_, peer::kAnswer, 1, 0), 2);
+  EXPECT_EQ(g_answer_source, 0);
+  g_seen.pop_back();
   EXPECT_EQ(g_seen, std::vector<UINT>{peer::kAnswer});
   EXPECT_TRUE(PostMessage(window, peer::kQuit, 0, 0));
   EXPECT_EQ(child->Wait(), 0);

@@ -6,8 +6,10 @@
 //                                                with its timing
 //   sirwand-screen [--device DIR] windows        the windows, front to back
 //
-// The pen's samples go straight to the system's pen path: the window under
-// the pen (or holding the capture) gets its mouse messages.
+// The pen's samples are raw touch samples of the touch panel: while the
+// driver host runs they go to its touch driver, else straight to the
+// system's pen path (the window under the pen, or holding the capture, gets
+// its mouse messages).
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pen_input.h"
+#include "device/touch_panel.h"
 #include "platform/screen_shot.h"
 #include "platform/utf.h"
 #include "tools/screen/touch_feed.h"
@@ -47,7 +49,7 @@ int Feed(const std::vector<tools::TimedSample>& samples) {
   const auto start = std::chrono::steady_clock::now();
   for (const auto& timed : samples) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(timed.at_ms));
-    platform::SubmitTouchSample(timed.sample);
+    device::FeedTouchPanel(timed.sample);
   }
   return 0;
 }
