@@ -65,6 +65,11 @@ DeviceContext::~DeviceContext() {
   cairo_surface_destroy(surface_);
 }
 
+void DeviceContext::Reframe(POINT origin, Region clip) {
+  origin_ = origin;
+  clip_ = std::move(clip);
+}
+
 void DeviceContext::SelectSurface(cairo_surface_t* surface) {
   cairo_surface_destroy(surface_);
   surface_ = cairo_surface_reference(surface);
@@ -108,7 +113,23 @@ GdiObject* DeviceContext::Font() const {
 
 DeviceContext* CheckDC(HDC dc) {
   DeviceContext* found = Contexts().Check(dc);
-  if (found == nullptr) SetLastError(ERROR_INVALID_HANDLE);
+  if (found == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  if (found->follow != DeviceContext::Follow::kNone && found->window != 0) {
+    if (ScreenBuffer* screen = ScreenBuffer::Instance(); screen != nullptr) {
+      const bool client_only = found->follow == DeviceContext::Follow::kClient;
+      ScreenBuffer::Lock lock(*screen);
+      if (Placement* p = LivePlacement(lock.layout(), found->window); p != nullptr) {
+        const RECT box = client_only ? ClientRectOnScreen(lock.layout(), *p) : WindowRectOnScreen(lock.layout(), *p);
+        found->Reframe({box.left, box.top}, VisibleRegion(lock.layout(), *p, client_only));
+      } else {
+        // The window has gone: nothing of it is left to draw on.
+        found->Reframe(found->origin(), Region(cairo_region_create()));
+      }
+    }
+  }
   return found;
 }
 
@@ -150,9 +171,17 @@ HDC MakeScreenDC(HWND window, bool client_only, const cairo_region_t* limit) {
   return AddDC(std::move(dc));
 }
 
-HDC GetDC(HWND window) { return MakeScreenDC(window, true, nullptr); }
+HDC GetDC(HWND window) {
+  HDC dc = MakeScreenDC(window, true, nullptr);
+  if (dc != nullptr && window != 0) dc->follow = DeviceContext::Follow::kClient;
+  return dc;
+}
 
-HDC GetWindowDC(HWND window) { return MakeScreenDC(window, false, nullptr); }
+HDC GetWindowDC(HWND window) {
+  HDC dc = MakeScreenDC(window, false, nullptr);
+  if (dc != nullptr && window != 0) dc->follow = DeviceContext::Follow::kWhole;
+  return dc;
+}
 
 int ReleaseDC(HWND /*window*/, HDC dc) {
   DeviceContext* found = CheckDC(dc);

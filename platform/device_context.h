@@ -35,6 +35,9 @@ class DeviceContext {
 
   // A memory device context draws into the bitmap selected into it.
   void SelectSurface(cairo_surface_t* surface);
+  // A window's device context kept across its moves and showings: where it
+  // lies and what of it is visible now.
+  void Reframe(POINT origin, Region clip);
 
   GdiObject* pen = nullptr;
   GdiObject* brush = nullptr;
@@ -42,6 +45,11 @@ class DeviceContext {
   GdiObject* bitmap = nullptr;  // memory device contexts only
   bool memory = false;
   HWND window = 0;
+  // A device context from GetDC or GetWindowDC follows its window (the
+  // client area or the whole window): a program may keep one for the
+  // window's life, as the handheld's programs do.
+  enum class Follow { kNone, kClient, kWhole };
+  Follow follow = Follow::kNone;
   COLORREF text_colour = 0;
   COLORREF background = 0x00FFFFFF;
   int background_mode = OPAQUE;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/api_sets.h"
 #include "platform/device_context.h"
 #include "platform/gdi_objects.h"
 #include "platform/utf.h"
@@ -17,6 +18,30 @@ struct LayoutDeleter {
   void operator()(PangoLayout* layout) const { g_object_unref(layout); }
 };
 using Layout = std::unique_ptr<PangoLayout, LayoutDeleter>;
+
+// The font's own joining and ligatures, turned off for text drawn as given.
+constexpr char kNoJoiningFeatures[] = "init=0,medi=0,fina=0,isol=0,rlig=0,liga=0,calt=0";
+constexpr char16_t kLeftToRightOverride = 0x202D;
+constexpr char16_t kPopDirection = 0x202C;
+
+// Every line held left to right in the order of its units, whatever their
+// own direction.
+std::u16string AsGiven(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size() + 8);
+  out += kLeftToRightOverride;
+  for (char16_t c : text) {
+    if (c == u'\n') {
+      out += kPopDirection;
+      out += c;
+      out += kLeftToRightOverride;
+    } else {
+      out += c;
+    }
+  }
+  out += kPopDirection;
+  return out;
+}
 
 // A layout of the text in the font of the device context, set out as the
 // format says. `width` is the room across (for wrapping and alignment).
@@ -36,14 +61,25 @@ Layout MakeLayout(cairo_t* cr, const DeviceContext& dc, std::u16string_view text
   std::u16string shown(text);
   if ((format & DT_SINGLELINE) != 0) std::replace_if(shown.begin(), shown.end(), [](char16_t c) {
       return c == u'\n' || c == u'\r'; }, u' ');
+  // Without the system's Arabic support a text is drawn as given: its units
+  // left to right, each in its own form (a program that wants Arabic shaped
+  // hands over presentation forms in display order).
+  const bool arabic_support = IsApiSetPresent(kBidiApiSet);
+  if (!arabic_support) shown = AsGiven(shown);
   const std::string utf8 = Utf16ToUtf8(shown);
   pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
+  if (!arabic_support) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_font_features_new(kNoJoiningFeatures));
+    pango_layout_set_attributes(layout.get(), attributes);
+    pango_attr_list_unref(attributes);
+  }
 
   // The reading direction is the format's, never guessed from the text, so
   // that left and right mean those of the screen.
   pango_layout_set_auto_dir(layout.get(), false);
-  pango_context_set_base_dir(pango_layout_get_context(layout.get()),
-                             (format & DT_RTLREADING) != 0 ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+  const bool rtl = arabic_support && (format & DT_RTLREADING) != 0;
+  pango_context_set_base_dir(pango_layout_get_context(layout.get()), rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
   pango_layout_context_changed(layout.get());
   const bool wrap = (format & DT_WORDBREAK) != 0 && (format & DT_SINGLELINE) == 0;
   if (wrap && width > 0) {

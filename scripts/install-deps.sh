@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev
   clang clang-14 libclang-rt-14-dev
   hunspell-ar hunspell-tools
-  libcairo2-dev libpango1.0-dev fonts-kacst-one fonts-kacst fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev libfribidi-dev fonts-kacst-one fonts-kacst fonts-dejavu-core
   libsdl2-dev xvfb
 )
 

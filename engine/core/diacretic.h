@@ -15,6 +15,7 @@
 namespace sirwand::platform {
 class ArchiveReader;
 class ArchiveWriter;
+class DeviceContext;
 }  // namespace sirwand::platform
 
 namespace sirwand {
@@ -79,7 +80,10 @@ class CDiacretic {
   int CentreX() const { return static_cast<int>((int64_t{MaxX} + MinX) / 2); }
   int CentreY() const { return static_cast<int>((int64_t{MinY} + MaxY) / 2); }
 
-  // Drawing belongs to the drawing layer, which does not exist yet.
+  // Drawing (engine/drawing/engine_drawing.cpp): with showPoints every raw
+  // point as a small circle; otherwise a start tick at the first point and a
+  // polyline through the points up to index last (-1: all of them).
+  void Draw(platform::DeviceContext* dc, int showPoints, int last) const;
 
   std::vector<CPoint> Points;
   std::vector<CPoint> ResampledPoints;

@@ -66,6 +66,7 @@
 namespace sirwand::platform {
 class ArchiveReader;
 class ArchiveWriter;
+class DeviceContext;
 }  // namespace sirwand::platform
 
 namespace sirwand {
@@ -726,7 +727,13 @@ class CStroke {
   bool NeedsMeemRehRule() const;
   // ---- end of word composition ----
 
-  // Drawing belongs to the drawing layer, which does not exist yet.
+  // ---- Drawing (engine/drawing/engine_drawing.cpp, a library of its own
+  // that links the screen layer) ----
+  // A one-pixel start tick at the first point, then the polyline through
+  // points 1 to lastIndex (-1: the last point) in the device context's pen;
+  // with showPoints every special point as a red dot in a thin pen of the
+  // trace's word colour. The third parameter is ignored. Returns 1.
+  int Draw(platform::DeviceContext* dc, int showPoints, int ignored, int lastIndex) const;
 
   // ---- Fields ----
   std::vector<CPoint> Points;

@@ -41,6 +41,10 @@
 #include "engine/core/recognition_baseline.h"
 #include "engine/core/stroke.h"
 
+namespace sirwand::platform {
+class DeviceContext;
+}  // namespace sirwand::platform
+
 namespace sirwand {
 
 class CCharTable;
@@ -93,6 +97,10 @@ class CWordRecognizer {
   // Reset (1), ClearStrokes (0), ClearDiacritics (repaint).
   void ClearAll(int repaint);
   bool IsEmpty() const { return Strokes.empty(); }
+  // Every trace, then every mark, whole, in a solid black pen 2 pixels wide
+  // (in the device context's own pen with showPoints); the pen before is put
+  // back (engine/drawing/engine_drawing.cpp).
+  void Draw(platform::DeviceContext* dc, int showPoints) const;
 
   bool IsBandSet() const { return BandTop != -1 || BandBottom != -1; }
   void UnsetBand();

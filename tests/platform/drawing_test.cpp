@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/api_sets.h"
+#include "platform/registry.h"
 #include "platform/screen_shot.h"
 #include "platform/text_drawing.h"
 #include "tests/platform/screen_support.h"
@@ -296,6 +299,80 @@ TEST_F(DrawingTest, TextIsAlignedWrappedAndClipped) {
   SetBkMode(screen_, OPAQUE);
   SetTextColor(screen_, kBlack);
   SetBkColor(screen_, kWhite);
+}
+
+}  // namespace
+}  // namespace sirwand::platform
+
+namespace sirwand::platform {
+namespace {
+
+using testing::ScreenPixel;
+
+TEST_F(DrawingTest, AKeptWindowDeviceContextFollowsTheWindow) {
+  HBRUSH green = CreateSolidBrush(kGreen);
+  // Got while the window is hidden, drawn on once it shows elsewhere.
+  const HWND window = CreateWindow(u"Solid", u"kept", WS_POPUP, 10, 10, 40, 40, 0, 0, nullptr, 0);
+  SetWindowLongPtr(window, GWLP_USERDATA, kWhite);
+  HDC dc = GetDC(window);
+  ASSERT_NE(dc, nullptr);
+  MoveWindow(window, 100, 150, 40, 40, true);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  FillRect(dc, {0, 0, 10, 10}, green);
+  EXPECT_EQ(ScreenPixel(105, 155), kGreen);
+  EXPECT_EQ(ScreenPixel(15, 15), kWhite);
+  // Gone: nothing more is drawn through it.
+  DestroyWindow(window);
+  FillRect(screen_, {0, 0, 240, 320}, white_);
+  FillRect(dc, {0, 0, 10, 10}, green);
+  EXPECT_EQ(ScreenPixel(105, 155), kWhite);
+  ReleaseDC(window, dc);
+  DeleteObject(green);
+}
+
+TEST_F(DrawingTest, WithoutTheArabicSupportSetTextIsDrawnAsGiven) {
+  auto store = RegistryStore::OpenDevice();
+  RegKey key;
+  ASSERT_EQ(store->CreateKey(RegRoot::LocalMachine, kApiSetsKey, &key), RegResult::Success);
+  // Five behs: joined they are narrower than five letters standing alone.
+  const std::u16string one = u"\u0628";
+  const std::u16string five(5, u'\u0628');
+  struct Case {
+    uint32_t bidi;
+    bool joined;
+  };
+  for (const Case c : {Case{1, true}, Case{0, false}}) {
+    ASSERT_EQ(key.SetDword(kBidiApiSet, c.bidi), RegResult::Success);
+    SIZE letter, word;
+    ASSERT_TRUE(GetTextExtentPoint32(screen_, one, &letter));
+    ASSERT_TRUE(GetTextExtentPoint32(screen_, five, &word));
+    if (c.joined) {
+      EXPECT_LT(word.cx, 5 * letter.cx - 5);
+    } else {
+      EXPECT_NEAR(word.cx, 5 * letter.cx, 1);
+    }
+  }
+  // Left to right as given: the first letter stands leftmost, in its own
+  // form, even in a right-to-left format; joined and reordered, the first
+  // letter would stand on the right.
+  const auto LeftColumns = [&](std::u16string_view text, int32_t columns) {
+    FillRect(screen_, {0, 0, 240, 320}, white_);
+    RECT box{20, 20, 220, 60};
+    DrawText(screen_, text, &box, DT_LEFT | DT_SINGLELINE | DT_RTLREADING);
+    std::vector<COLORREF> pixels;
+    for (int32_t y = 20; y < 60; ++y) {
+      for (int32_t x = 20; x < 20 + columns; ++x) pixels.push_back(GetPixel(screen_, x, y));
+    }
+    return pixels;
+  };
+  for (const Case c : {Case{1, true}, Case{0, false}}) {
+    ASSERT_EQ(key.SetDword(kBidiApiSet, c.bidi), RegResult::Success);
+    SIZE beh;
+    ASSERT_TRUE(GetTextExtentPoint32(screen_, one, &beh));
+    EXPECT_EQ(LeftColumns(one, beh.cx) == LeftColumns(u"\u0628\u062D", beh.cx), !c.joined) << c.bidi;
+  }
+  key.DeleteValue(kBidiApiSet);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tools/model_writers/default_models.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -397,6 +399,37 @@ struct Builder {
     return true;
   }
 
+  // The practice dialog replays a sample as stored, in its client pixels, in
+  // the band between the word's bubble and the writing frame: the writing is
+  // moved into that band, and made smaller when it does not fit.
+  static void PlaceInReplayBand(std::vector<std::vector<CPoint>>& traces, std::vector<std::vector<CPoint>>& marks) {
+    constexpr int32_t kLeft = 4, kTop = 40, kRight = 236, kBottom = 128;
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (const auto* group : {&traces, &marks}) {
+      for (const auto& points : *group) {
+        for (const CPoint& p : points) {
+          left = std::min(left, p.x);
+          right = std::max(right, p.x);
+          top = std::min(top, p.y);
+          bottom = std::max(bottom, p.y);
+        }
+      }
+    }
+    if (left > right) return;
+    const double width = std::max(1, right - left), height = std::max(1, bottom - top);
+    const double scale = std::min({1.0, (kRight - kLeft) / width, (kBottom - kTop) / height});
+    const double fromX = (left + right) / 2.0, fromY = (top + bottom) / 2.0;
+    const double toX = (kLeft + kRight) / 2.0, toY = (kTop + kBottom) / 2.0;
+    for (auto* group : {&traces, &marks}) {
+      for (auto& points : *group) {
+        for (CPoint& p : points) {
+          p.x = static_cast<int32_t>(std::lround(toX + (p.x - fromX) * scale));
+          p.y = static_cast<int32_t>(std::lround(toY + (p.y - fromY) * scale));
+        }
+      }
+    }
+  }
+
   // One sample of each practice word as the practice dialog replays it: the
   // pieces and the marks of the writing, each in writing order.
   bool PracticeArchive(const ModelPlan& plan, const std::filesystem::path& path) {
@@ -413,6 +446,7 @@ struct Builder {
       if (!Word(word, seed, &synth)) return false;
       std::vector<std::vector<CPoint>> traces, marks;
       for (const SynthTrace& t : synth.Traces) (t.IsMark ? marks : traces).push_back(t.Points);
+      PlaceInReplayBand(traces, marks);
       writer.Add(traces, marks);
     }
     if (!writer.Save(path)) {
