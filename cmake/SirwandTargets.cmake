@@ -17,3 +17,14 @@ endfunction()
 function(sirwand_exact_float target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
+
+# sirwand_library_host(TARGET): a program that loads device libraries. A
+# library that device programs load (the setup library, an input method)
+# takes the platform from the program that loads it, so that one process has
+# one window system, one table of libraries and one table of open files: it
+# links no platform of its own, and the program that loads it links the whole
+# platform and exports it.
+function(sirwand_library_host target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,sirwand_platform>")
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()

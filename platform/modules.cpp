@@ -174,6 +174,9 @@ std::optional<std::string> LibraryFile(std::u16string_view device_path) {
   if (path.find(u'\\') == std::u16string::npos && path.find(u'/') == std::u16string::npos) {
     path = u"\\Windows\\" + path;
   }
+  // A name without an extension means the library file "<name>.dll".
+  const size_t name_start = path.find_last_of(u"\\/") + 1;
+  if (path.find(u'.', name_start) == std::u16string::npos) path += u".dll";
   const auto resolved = ResolveDevicePath(path);
   if (!resolved) {
     SetLastError(ERROR_ACCESS_DENIED);

@@ -1,8 +1,9 @@
 #pragma once
 
 // Libraries in the device folder: loaded by device path (a bare name is
-// looked up in "\Windows"), with module handles that are the same in every
-// device program that loads the same library, as on the handheld.
+// looked up in "\Windows"; a name without an extension gets ".dll"), with
+// module handles that are the same in every device program that loads the
+// same library, as on the handheld.
 
 #include <cstdint>
 #include <string>
