@@ -1,5 +1,6 @@
 // A stand-in of the driver host for the setup tests, built as "device.exe":
-// driver_host EVENT [busy]. It shows the input panel host's window (no input
+// driver_host [EVENT [busy]] (started as the device's start-up starts it: no
+// arguments). It shows the input panel host's window (no input
 // method current), loads "\Windows\VlmrRcgn.dll" when there is one (telling
 // it that its objects are in use with "busy"), signals the named event and
 // answers messages until it is ended.
@@ -25,7 +26,6 @@ pf::LRESULT HostProc(pf::HWND window, pf::UINT message, pf::WPARAM wparam, pf::L
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
   pf::WNDCLASS window_class;
   window_class.lpfnWndProc = &HostProc;
   window_class.lpszClassName = pf::kSipHostWindow;
@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
     auto set_busy = reinterpret_cast<void (*)(int)>(pf::GetProcAddress(module, "TestImSetBusy"));
     if (set_busy != nullptr && argc > 2 && std::string(argv[2]) == "busy") set_busy(1);
   }
-  auto ready = pf::NamedEvent::CreateOrOpen(pf::Utf8ToUtf16(argv[1]));
-  if (ready) ready->Set();
+  if (argc > 1) {
+    auto ready = pf::NamedEvent::CreateOrOpen(pf::Utf8ToUtf16(argv[1]));
+    if (ready) ready->Set();
+  }
   pf::MSG message;
   while (pf::GetMessage(&message, 0, 0, 0)) pf::DispatchMessage(message);
   return 0;
