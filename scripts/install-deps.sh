@@ -10,6 +10,7 @@ packages=(
   clang clang-14 libclang-rt-14-dev
   hunspell-ar hunspell-tools
   libcairo2-dev libpango1.0-dev fonts-kacst-one fonts-kacst fonts-dejavu-core
+  libgcab-dev
 )
 
 missing=()
