@@ -28,3 +28,14 @@ function(sirwand_library_host target)
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,sirwand_platform>")
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
+
+# sirwand_device_library(TARGET): a library that device programs load and
+# free again. GCC marks a library with "unique" symbols (inline variables,
+# static locals of inline functions) as never unloadable, which would keep
+# its state from one load to the next; such a library must start afresh at
+# every load.
+function(sirwand_device_library target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  endif()
+endfunction()

@@ -40,13 +40,31 @@ std::optional<pf::RegRoot> RootOf(const std::string& name) {
   return std::nullopt;
 }
 
+// Writes a file whole: beside its place first, then put in its place in one
+// step, so that a failed write leaves the old file as it was, and a file in
+// use (open without sharing, or a loaded library) is left alone.
 bool WriteDeviceFile(const std::string& path, const std::string& bytes) {
-  pf::HANDLE file = pf::CreateFile(U16(path), pf::GENERIC_WRITE, 0, pf::CREATE_ALWAYS);
+  pf::HANDLE probe = pf::CreateFile(U16(path), pf::GENERIC_WRITE, 0, pf::OPEN_EXISTING);
+  if (probe != pf::INVALID_HANDLE_VALUE) {
+    pf::CloseHandle(probe);
+  } else if (pf::GetLastError() != pf::ERROR_FILE_NOT_FOUND) {
+    return false;
+  }
+  const std::string partial = path + ".partial";
+  pf::HANDLE file = pf::CreateFile(U16(partial), pf::GENERIC_WRITE, 0, pf::CREATE_ALWAYS);
   if (file == pf::INVALID_HANDLE_VALUE) return false;
   uint32_t done = 0;
   const bool written = pf::WriteFile(file, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
   pf::CloseHandle(file);
-  return written && done == bytes.size();
+  const auto from = pf::ResolveDevicePath(partial);
+  const auto to = pf::ResolveDevicePath(path);
+  std::error_code error;
+  if (written && done == bytes.size() && from && to) {
+    std::filesystem::rename(*from, *to, error);
+    if (!error) return true;
+  }
+  pf::DeleteFile(U16(partial));
+  return false;
 }
 
 std::optional<std::string> ReadDeviceFile(const std::string& path, uint64_t limit) {
