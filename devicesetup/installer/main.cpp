@@ -1,5 +1,6 @@
 // The package installer as a device program:
-//   wceload.exe PACKAGE.cab      installs a package (a device path)
+//   wceload.exe PACKAGE.cab      installs a package (a device path, with or
+//                                without double quotes around it)
 //   wceload.exe /remove NAME     removes an installed package
 // Exit status 0 when done, 1 when refused (the reason on standard error), 2
 // when the setup library cancelled.
@@ -17,7 +18,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "/remove") {
     result = ds::RemovePackage(argv[2], &message);
   } else if (argc == 2 && argv[1][0] != '/') {
-    result = ds::InstallPackage(sirwand::platform::Utf8ToUtf16(argv[1]), &message);
+    std::string package = argv[1];
+    if (package.size() >= 2 && package.front() == '"' && package.back() == '"') {
+      package = package.substr(1, package.size() - 2);
+    }
+    result = ds::InstallPackage(sirwand::platform::Utf8ToUtf16(package), &message);
   } else {
     std::fprintf(stderr, "usage: wceload.exe PACKAGE.cab | wceload.exe /remove NAME\n");
     return 1;

@@ -209,11 +209,12 @@ InstallerResult InstallPackage(const std::u16string& package, std::string* messa
     contents.push_back(&*found);
   }
   const CabinetFile* setup = nullptr;
-  if (!manifest->setup_library.empty()) {
-    const auto found = std::find_if(files->begin(), files->end(),
-                                    [&](const CabinetFile& file) { return file.name == manifest->setup_library; });
-    if (found == files->end()) {
-      Refuse(message, "the package lacks its setup library " + manifest->setup_library);
+  if (!manifest->setup_library.name.empty()) {
+    const ManifestFile& listed = manifest->setup_library;
+    const auto found =
+        std::find_if(files->begin(), files->end(), [&](const CabinetFile& file) { return file.name == listed.name; });
+    if (found == files->end() || found->bytes.size() != listed.size || Sha256Hex(found->bytes) != listed.sha256) {
+      Refuse(message, "the package's setup library is missing or damaged: " + listed.name);
       return InstallerResult::kRefused;
     }
     setup = &*found;

@@ -51,6 +51,29 @@ bool IsPackageName(std::string_view name) {
          });
 }
 
+// The fields after a file's name and folder: its source on this machine, or
+// its size and checksum.
+bool ReadFileFields(const std::vector<std::string_view>& f, size_t at, ManifestForm form, ManifestFile* file,
+                    std::string* why) {
+  if (form == ManifestForm::kSource) {
+    file->source = f[at];
+    if (file->source.empty()) *why = "no source file for " + file->name;
+    return !file->source.empty();
+  }
+  const std::string_view size = f[at];
+  const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), file->size);
+  if (error != std::errc() || end != size.data() + size.size() || size.empty()) {
+    *why = "bad size of " + file->name;
+    return false;
+  }
+  if (!IsSha256(f[at + 1])) {
+    *why = "bad checksum of " + file->name;
+    return false;
+  }
+  file->sha256 = f[at + 1];
+  return true;
+}
+
 }  // namespace
 
 bool IsPlainFileName(std::string_view name) {
@@ -78,6 +101,7 @@ std::optional<Manifest> ParseManifest(std::string_view text, ManifestForm form, 
   size_t line_number = 0;
   size_t start = 0;
   bool checked = false;
+  std::string why;
   auto fail = [&](const std::string& why) -> std::optional<Manifest> {
     if (error != nullptr) *error = "line " + std::to_string(line_number) + ": " + why;
     return std::nullopt;
@@ -103,9 +127,12 @@ std::optional<Manifest> ParseManifest(std::string_view text, ManifestForm form, 
     } else if (directive == "install-folder" && f.size() == 2) {
       if (!IsDeviceFolder(f[1])) return fail("the install folder is no device folder: " + std::string(f[1]));
       manifest.install_folder = f[1];
-    } else if (directive == "setup-library" && f.size() == 2) {
+    } else if (directive == "setup-library" && f.size() == (form == ManifestForm::kSource ? 3u : 4u)) {
       if (!IsPlainFileName(f[1])) return fail("the setup library must be a plain file name: " + std::string(f[1]));
-      manifest.setup_library = f[1];
+      ManifestFile setup;
+      setup.name = f[1];
+      if (!ReadFileFields(f, 2, form, &setup, &why)) return fail(why);
+      manifest.setup_library = std::move(setup);
     } else if ((directive == "file" || (directive == "file?" && form == ManifestForm::kSource)) &&
                f.size() == (form == ManifestForm::kSource ? 4u : 5u)) {
       ManifestFile file;
@@ -118,18 +145,8 @@ std::optional<Manifest> ParseManifest(std::string_view text, ManifestForm form, 
         return fail("a target folder must be a device folder from the root, without \"..\" or drive letter: " +
                     file.folder);
       }
-      if (form == ManifestForm::kSource) {
-        file.source = f[3];
-        file.optional = directive == "file?";
-        if (file.source.empty()) return fail("no source file for " + file.name);
-      } else {
-        const auto [end_size, size_error] = std::from_chars(f[3].data(), f[3].data() + f[3].size(), file.size);
-        if (size_error != std::errc() || end_size != f[3].data() + f[3].size() || f[3].empty()) {
-          return fail("bad size");
-        }
-        if (!IsSha256(f[4])) return fail("bad checksum of " + file.name);
-        file.sha256 = f[4];
-      }
+      file.optional = directive == "file?";
+      if (!ReadFileFields(f, 3, form, &file, &why)) return fail(why);
       for (const ManifestFile& known : manifest.files) {
         if (known.name == file.name) return fail("the file is listed twice: " + file.name);
       }
@@ -180,7 +197,10 @@ std::optional<Manifest> ParseManifest(std::string_view text, ManifestForm form, 
 
 std::string FormatPackedManifest(const Manifest& manifest) {
   std::string text = "name|" + manifest.name + "\ninstall-folder|" + manifest.install_folder + "\n";
-  if (!manifest.setup_library.empty()) text += "setup-library|" + manifest.setup_library + "\n";
+  if (!manifest.setup_library.name.empty()) {
+    text += "setup-library|" + manifest.setup_library.name + "|" + std::to_string(manifest.setup_library.size) + "|" +
+            manifest.setup_library.sha256 + "\n";
+  }
   for (const ManifestFile& file : manifest.files) {
     text += "file|" + file.name + "|" + file.folder + "|" + std::to_string(file.size) + "|" + file.sha256 + "\n";
   }

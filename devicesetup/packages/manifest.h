@@ -6,7 +6,7 @@
 //
 //   name|Sirwand                                  the package's name (letters, digits, '-', '_', '.')
 //   install-folder|\Program Files\Sirwand         the folder the setup library is told
-//   setup-library|CeSetupVLMR.dll                 a file of the package, loaded for its four exports
+//   setup-library|CeSetupVLMR.dll                 a file of the package (placed nowhere), loaded for its four exports
 //   file|VlmrRcgn.dll|\Windows                    a file of the package and the folder it goes to
 //   register|VlmrRcgn.dll                         a file placed above whose DllRegisterServer runs
 //   registry|HKLM|SOFTWARE\Vorelith\Velmora|MajorVersion|dword|1
@@ -14,11 +14,11 @@
 //   shortcut|Sirwand.lnk|\Windows\Start Menu\Programs|\Windows\Guide.htm
 //                                                 a shortcut file, its folder and what it opens
 //
-// In a source manifest (what `sirwand-package build` reads) a file line
-// carries a fourth field, the file on this machine (relative to the
-// manifest's folder unless absolute); "file?" marks a file that may be
-// missing at build time (it is left out with a note). In the packed
-// manifest inside a package, a file line carries the file's size and
+// In a source manifest (what `sirwand-package build` reads) a file line and
+// the setup-library line carry one more field, the file on this machine
+// (relative to the manifest's folder unless absolute); "file?" marks a file
+// that may be missing at build time (it is left out with a note). In the
+// packed manifest inside a package, those lines carry the file's size and
 // SHA-256 instead, and the last line is "checksum|<SHA-256 of every line
 // before it>", so a damaged package is refused before anything is written.
 //
@@ -60,7 +60,7 @@ struct ManifestShortcut {
 struct Manifest {
   std::string name;
   std::string install_folder;
-  std::string setup_library;
+  ManifestFile setup_library;  // its name empty when the package has none
   std::vector<ManifestFile> files;
   std::vector<std::string> registered;
   std::vector<ManifestValue> values;

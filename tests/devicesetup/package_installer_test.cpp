@@ -51,7 +51,7 @@ class PackageInstallerTest : public ::testing::Test {
     ds::Manifest manifest;
     manifest.name = "Sirwand";
     manifest.install_folder = "\\Program Files\\Sirwand";
-    manifest.setup_library = "CeSetupVLMR.dll";
+    manifest.setup_library.name = "CeSetupVLMR.dll";
     manifest.files = {Listed("VlmrRcgn.dll", "\\Windows"), Listed("vrreset.exe", "\\Program Files\\Sirwand"),
                       Listed("Guide.txt", "\\Program Files\\Sirwand\\Docs")};
     manifest.registered = {"VlmrRcgn.dll"};
@@ -69,7 +69,10 @@ class PackageInstallerTest : public ::testing::Test {
   // Writes "\Temp\package.cab" with the files and the packed manifest (sizes
   // and checksums of the files of the same name, or as the manifest has them).
   void WritePackage(ds::Manifest manifest, std::vector<ds::CabinetFile> files, bool fill_checksums = true) {
-    for (ds::ManifestFile& listed : manifest.files) {
+    std::vector<ds::ManifestFile*> all{&manifest.setup_library};
+    for (ds::ManifestFile& listed : manifest.files) all.push_back(&listed);
+    for (ds::ManifestFile* listed_file : all) {
+      ds::ManifestFile& listed = *listed_file;
       for (const ds::CabinetFile& file : files) {
         if (fill_checksums && file.name == listed.name) {
           listed.size = file.bytes.size();
@@ -188,7 +191,10 @@ TEST_F(PackageInstallerTest, DamagedPackagesAreRefusedBeforeAnythingIsWritten) {
   changed[2].bytes = "restarT";
   {
     ds::Manifest manifest = ProductManifest();
-    for (auto& listed : manifest.files) {
+    std::vector<ds::ManifestFile*> all{&manifest.setup_library};
+    for (ds::ManifestFile& listed : manifest.files) all.push_back(&listed);
+    for (ds::ManifestFile* listed_file : all) {
+      ds::ManifestFile& listed = *listed_file;
       for (const auto& file : ProductFiles()) {
         if (file.name == listed.name) {
           listed.size = file.bytes.size();
@@ -226,7 +232,7 @@ TEST_F(PackageInstallerTest, NamesAndFoldersThatLeaveTheirPlaceAreRefused) {
       {"file|evil.dll|Windows", "device folder"},
       {"shortcut|..\\x.lnk|\\Windows|\\Windows\\x.exe", "plain file name"},
       {"install-folder|\\..\\out", "no device folder"},
-      {"setup-library|\\Windows\\CeSetupVLMR.dll", "plain file name"},
+      {"setup-library|\\Windows\\CeSetupVLMR.dll|x", "plain file name"},
       {"name|../Sirwand", "package name"},
   };
   for (const Case& c : cases) {

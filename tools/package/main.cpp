@@ -40,37 +40,45 @@ int Build(const fs::path& out, const fs::path& manifest_path) {
     return 1;
   }
   std::vector<ds::CabinetFile> files;
-  std::vector<ds::ManifestFile> kept;
-  std::vector<std::string> left_out;
-  for (ds::ManifestFile& file : manifest->files) {
+  // Reads one listed file into the package, filling its size and checksum;
+  // false when it is missing (for a file that may be, *left_out is set).
+  auto pack = [&](ds::ManifestFile& file, bool* left_out) {
     fs::path source = file.source;
     if (source.is_relative()) source = manifest_path.parent_path() / source;
     std::vector<uint8_t> bytes;
     if (!sirwand::platform::ReadWholeFile(source, bytes, &why, ds::kMaxUnpackedBytes)) {
       if (file.optional) {
         std::fprintf(stderr, "sirwand-package: left out (not built): %s (%s)\n", file.name.c_str(), source.c_str());
-        left_out.push_back(file.name);
-        continue;
+        *left_out = true;
+      } else {
+        std::fprintf(stderr, "sirwand-package: %s: %s\n", source.c_str(), why.c_str());
       }
-      std::fprintf(stderr, "sirwand-package: %s: %s\n", source.c_str(), why.c_str());
-      return 1;
+      return false;
     }
     ds::CabinetFile packed{file.name, std::string(bytes.begin(), bytes.end())};
     file.size = packed.bytes.size();
     file.sha256 = ds::Sha256Hex(packed.bytes);
     files.push_back(std::move(packed));
-    kept.push_back(file);
+    return true;
+  };
+  std::vector<ds::ManifestFile> kept;
+  std::vector<std::string> left_out;
+  for (ds::ManifestFile& file : manifest->files) {
+    bool optional_missing = false;
+    if (pack(file, &optional_missing)) {
+      kept.push_back(file);
+    } else if (optional_missing) {
+      left_out.push_back(file.name);
+    } else {
+      return 1;
+    }
   }
   manifest->files = kept;
   std::erase_if(manifest->registered, [&](const std::string& name) {
     return std::find(left_out.begin(), left_out.end(), name) != left_out.end();
   });
-  if (!manifest->setup_library.empty() &&
-      std::none_of(files.begin(), files.end(), [&](const ds::CabinetFile& f) { return f.name == manifest->setup_library; })) {
-    std::fprintf(stderr, "sirwand-package: the setup library %s is not among the package's files\n",
-                 manifest->setup_library.c_str());
-    return 1;
-  }
+  bool ignored = false;
+  if (!manifest->setup_library.name.empty() && !pack(manifest->setup_library, &ignored)) return 1;
   files.push_back({ds::kPackedManifestName, ds::FormatPackedManifest(*manifest)});
   if (!ds::WriteCabinet(out, files, &why)) {
     std::fprintf(stderr, "sirwand-package: %s\n", why.c_str());
