@@ -42,9 +42,10 @@ int ShowOnScreen(std::u16string_view text, std::u16string_view caption, uint32_t
     const char16_t* label;
   };
   std::vector<Button> buttons;
-  if (type == kMbYesNo) {
+  const uint32_t button_set = type & kMbButtonMask;  // the icon bits choose no buttons
+  if (button_set == kMbYesNo) {
     buttons = {{kIdYes, u"Yes"}, {kIdNo, u"No"}};
-  } else if (type == kMbOkCancel) {
+  } else if (button_set == kMbOkCancel) {
     buttons = {{kIdOk, u"OK"}, {kIdCancel, u"Cancel"}};
   } else {
     buttons = {{kIdOk, u"OK"}};

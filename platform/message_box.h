@@ -15,6 +15,9 @@ namespace sirwand::platform {
 inline constexpr uint32_t kMbOk = 0x0;
 inline constexpr uint32_t kMbOkCancel = 0x1;
 inline constexpr uint32_t kMbYesNo = 0x4;
+inline constexpr uint32_t kMbButtonMask = 0xF;
+// An icon beside the text (drawn as none here; the buttons stay those above).
+inline constexpr uint32_t kMbIconExclamation = 0x30;
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 inline constexpr int kIdYes = 6;

@@ -14,6 +14,7 @@
 
 #include "platform/device_folder.h"
 #include "platform/process_identity.h"
+#include "platform/remote_call.h"
 #include "platform/run_file_mapping.h"
 #include "platform/run_folder.h"
 #include "platform/window_system.h"
@@ -29,6 +30,8 @@ constexpr size_t kMaxPathBytes = 1024;
 // Module handles lie where the handheld's libraries are mapped, 64 KB apart.
 constexpr uintptr_t kFirstHandle = 0x10000000;
 constexpr uintptr_t kHandleStep = 0x10000;
+// The system library (the platform itself) lies below every loaded one.
+constexpr uintptr_t kSystemHandle = 0x0FFF0000;
 
 struct Holder {
   int32_t pid;
@@ -103,20 +106,23 @@ class ModuleTable {
     DropDead(slot);
   }
 
-  bool HeldElsewhere(const std::string& path) {
+  bool HeldElsewhere(const std::string& path) { return Held(path, false); }
+  bool HeldAnywhere(const std::string& path) { return Held(path, true); }
+
+ private:
+  bool Held(const std::string& path, bool counting_self) {
     RunFileLock guard(&layout_->head);
     const ProcessIdentity& self = CurrentProcess();
     for (auto& slot : layout_->slots) {
       DropDead(slot);
       if (!slot.in_use || PathOf(slot) != path) continue;
       for (const auto& h : slot.holders) {
-        if (h.count != 0 && !(h.pid == self.pid && h.start == self.start)) return true;
+        if (h.count != 0 && (counting_self || !(h.pid == self.pid && h.start == self.start))) return true;
       }
     }
     return false;
   }
 
- private:
   static std::string_view PathOf(const ModuleSlot& slot) {
     return {slot.path, std::min<size_t>(slot.path_length, kMaxPathBytes)};
   }
@@ -168,6 +174,9 @@ std::optional<std::string> LibraryFile(std::u16string_view device_path) {
   if (path.find(u'\\') == std::u16string::npos && path.find(u'/') == std::u16string::npos) {
     path = u"\\Windows\\" + path;
   }
+  // A name without an extension means the library file "<name>.dll".
+  const size_t name_start = path.find_last_of(u"\\/") + 1;
+  if (path.find(u'.', name_start) == std::u16string::npos) path += u".dll";
   const auto resolved = ResolveDevicePath(path);
   if (!resolved) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -186,9 +195,7 @@ std::optional<std::string> LibraryFile(std::u16string_view device_path) {
   return canonical.native();
 }
 
-}  // namespace
-
-HMODULE LoadLibrary(std::u16string_view device_path) {
+HMODULE LoadLibraryHeld(std::u16string_view device_path) {
   Modules* modules = TheModules();
   if (modules == nullptr) return nullptr;
   const auto file = LibraryFile(device_path);
@@ -216,7 +223,21 @@ HMODULE LoadLibrary(std::u16string_view device_path) {
   return reinterpret_cast<HMODULE>(handle);
 }
 
+}  // namespace
+
+HMODULE LoadLibrary(std::u16string_view device_path) {
+  HMODULE module = LoadLibraryHeld(device_path);
+  // A program holding a library can be asked to free it (remote_call.h).
+  if (module != nullptr) StartAnsweringRemoteCalls();
+  return module;
+}
+
 void* GetProcAddress(HMODULE module, const char* name) {
+  if (reinterpret_cast<uintptr_t>(module) == kSystemHandle && name != nullptr) {
+    const void* found = SystemFunctionAddress(name);
+    if (found == nullptr) SetLastError(ERROR_PROC_NOT_FOUND);
+    return const_cast<void*>(found);
+  }
   Modules* modules = TheModules();
   if (modules == nullptr || name == nullptr) return nullptr;
   std::lock_guard guard(modules->mutex);
@@ -248,6 +269,21 @@ bool IsLibraryLoadedElsewhere(std::u16string_view device_path) {
   if (modules == nullptr) return false;
   const auto file = LibraryFile(device_path);
   return file && modules->table->HeldElsewhere(*file);
+}
+
+HMODULE GetModuleHandle(std::u16string_view name) {
+  std::u16string lower(name);
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  if (lower == u"coredll" || lower == u"coredll.dll") return reinterpret_cast<HMODULE>(kSystemHandle);
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
+bool IsHostFileLoadedAsLibrary(const std::string& canonical_path) {
+  Modules* modules = TheModules();
+  return modules != nullptr && modules->table->HeldAnywhere(canonical_path);
 }
 
 }  // namespace sirwand::platform

@@ -1,10 +1,12 @@
 #pragma once
 
 // Libraries in the device folder: loaded by device path (a bare name is
-// looked up in "\Windows"), with module handles that are the same in every
-// device program that loads the same library, as on the handheld.
+// looked up in "\Windows"; a name without an extension gets ".dll"), with
+// module handles that are the same in every device program that loads the
+// same library, as on the handheld.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/window_types.h"
@@ -31,5 +33,14 @@ bool FreeLibrary(HMODULE module);
 // True while some device program other than this one has the library of
 // that device path loaded.
 bool IsLibraryLoadedElsewhere(std::u16string_view device_path);
+
+// The system library's handle: its functions (GetProcAddress by name) are
+// the platform's own, and only these can be run inside another device
+// program (platform/remote_call.h). "coredll" names it.
+HMODULE GetModuleHandle(std::u16string_view name);
+
+// Internal to platform/: true while any device program, this one included,
+// has the library of that host file (its canonical path) loaded.
+bool IsHostFileLoadedAsLibrary(const std::string& canonical_path);
 
 }  // namespace sirwand::platform

@@ -10,7 +10,7 @@ packages=(
   clang clang-14 libclang-rt-14-dev
   hunspell-ar hunspell-tools
   libcairo2-dev libpango1.0-dev libfribidi-dev fonts-kacst-one fonts-kacst fonts-dejavu-core
-  libsdl2-dev xvfb
+  libsdl2-dev xvfb libgcab-dev
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_files.h"
 #include "platform/messages.h"
 #include "platform/modules.h"
 #include "platform/drawing.h"
@@ -51,6 +52,7 @@ COLORREF g_colour = 0;
 int64_t g_taps = 0;
 LPARAM g_last_tap = 0;
 int64_t g_paints = 0;
+HANDLE g_shared = INVALID_HANDLE_VALUE;
 
 LRESULT PeerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -80,6 +82,17 @@ LRESULT PeerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       return reinterpret_cast<LRESULT>(LoadLibrary(u"\\Windows\\Probe.dll"));
     case peer::kFreeProbe:
       return FreeLibrary(reinterpret_cast<HMODULE>(lparam)) ? 1 : 0;
+    case peer::kProbeBusy: {
+      auto set_busy = reinterpret_cast<void (*)(int)>(GetProcAddress(reinterpret_cast<HMODULE>(lparam), "ProbeSetBusy"));
+      if (set_busy == nullptr) return 0;
+      set_busy(static_cast<int>(wparam));
+      return 1;
+    }
+    case peer::kOpenShared:
+      g_shared = CreateFile(peer::kSharedFile, GENERIC_READ | GENERIC_WRITE, static_cast<uint32_t>(wparam), OPEN_ALWAYS);
+      return g_shared == INVALID_HANDLE_VALUE ? 0x10000 + GetLastError() : 1;
+    case peer::kCloseShared:
+      return CloseHandle(g_shared) ? 1 : 0;
     case peer::kSync:
       g_ready->Set();
       return 0;

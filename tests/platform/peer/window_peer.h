@@ -64,5 +64,15 @@ inline constexpr UINT kSync = WM_USER + 23;
 inline constexpr UINT kLoadProbe = WM_USER + 24;
 // Sent: frees the library loaded by kLoadProbe; returns 1 on success.
 inline constexpr UINT kFreeProbe = WM_USER + 25;
+// Sent: the library loaded by kLoadProbe (handle in lParam) says from now on
+// that its objects are in use (wParam 1) or not (0); returns 1 when it could.
+inline constexpr UINT kProbeBusy = WM_USER + 26;
+// Sent: opens the device file kSharedFile for reading and writing with the
+// share mode wParam (created when missing) and keeps it open; returns 1 on
+// success, else 0x10000 + the error.
+inline constexpr UINT kOpenShared = WM_USER + 27;
+// Sent: closes the file kOpenShared opened; returns 1 on success.
+inline constexpr UINT kCloseShared = WM_USER + 28;
+inline constexpr char16_t kSharedFile[] = u"\\Temp\\Shared.txt";
 
 }  // namespace sirwand::testing::peer
