@@ -26,8 +26,9 @@ endfunction()
 # one table of open files: the library links neither, and the program links
 # both whole and exports them.
 function(sirwand_library_host target)
-  target_link_libraries(${target} PRIVATE
-    "-Wl,--whole-archive" sirwand_channel sirwand_platform "-Wl,--no-whole-archive")
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:sirwand_channel>"
+    "$<TARGET_FILE:sirwand_platform>" "LINKER:--no-whole-archive")
+  target_link_libraries(${target} PRIVATE sirwand_channel sirwand_platform)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
 
