@@ -197,6 +197,13 @@ TEST_F(ViewerProgramTest, ShowsTheGuideFollowsALinkScrollsAndCloses) {
   const int32_t turned = thumbAt(std::min(max, *english - kPageMargin - 60 + view - LineHeight(TextStyle{})));
   EXPECT_TRUE(WaitFor([&] { return ThumbTop() == turned; })) << ThumbTop() << " " << turned;
 
+  // The thumb dragged up past the top of the bar: the page's top.
+  const int32_t x = 240 - kScrollBarWidth / 2;
+  SubmitTouchSample({x * 4, (kCaptionHeight + turned + 2) * 4, kTouchPenDown});
+  SubmitTouchSample({x * 4, (kCaptionHeight + 1) * 4, kTouchPenMove});
+  SubmitTouchSample({x * 4, (kCaptionHeight + 1) * 4, kTouchPenUp});
+  EXPECT_TRUE(WaitFor([&] { return ThumbTop() == 0; })) << ThumbTop();
+
   // The close box ends the program.
   Tap(240 - kCaptionCloseWidth / 2, kCaptionHeight / 2);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }));
