@@ -23,6 +23,51 @@ constexpr COLORREF kBorderColour = RGB(0, 0, 0);
 
 cairo_rectangle_int_t ToCairo(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
+// The close box at the right end of a title bar `right` wide: a cross in a
+// frame, in the caption's text colour.
+void DrawCloseBox(HDC dc, int32_t right) {
+  const RECT button{right - kCaptionCloseWidth + 3, 4, right - 4, kCaptionHeight - 4};
+  HPEN pen = CreatePen(PS_SOLID, 2, kCaptionText);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  SelectObject(dc, GetStockObject(WHITE_PEN));
+  Rectangle(dc, button.left, button.top, button.right, button.bottom);
+  SelectObject(dc, pen);
+  MoveToEx(dc, button.left + 5, button.top + 5, nullptr);
+  LineTo(dc, button.right - 5, button.bottom - 5);
+  MoveToEx(dc, button.right - 6, button.top + 5, nullptr);
+  LineTo(dc, button.left + 4, button.bottom - 5);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
+// The window's style and extended style; false for a stale handle.
+bool WindowStyles(HWND window, uint32_t* style, uint32_t* ex_style) {
+  ScreenBuffer* screen = ScreenBuffer::Instance();
+  if (screen == nullptr) return false;
+  ScreenBuffer::Lock lock(*screen);
+  const Placement* p = LivePlacement(lock.layout(), window);
+  if (p == nullptr) return false;
+  *style = p->style;
+  *ex_style = p->ex_style;
+  return true;
+}
+
+// A pen-down (client coordinates in lparam) on the close box of the
+// window's title bar.
+bool OnCloseBox(HWND window, LPARAM lparam) {
+  uint32_t style = 0;
+  uint32_t ex_style = 0;
+  if (!WindowStyles(window, &style, &ex_style)) return false;
+  if ((style & WS_CAPTION) != WS_CAPTION || (style & WS_SYSMENU) == 0 || (ex_style & WS_EX_CAPTIONOKBTN) != 0) {
+    return false;
+  }
+  const int32_t x = static_cast<int16_t>(lparam & 0xFFFF);
+  const int32_t y = static_cast<int16_t>((lparam >> 16) & 0xFFFF);
+  RECT client;
+  if (!GetClientRect(window, &client)) return false;
+  return y < 0 && y >= -kCaptionHeight && x >= client.right - kCaptionCloseWidth && x < client.right;
+}
+
 // The title bar or border of a window, drawn through a device context over
 // its frame only.
 void DrawFrame(HWND window, const cairo_region_t* frame, uint32_t style, uint32_t ex_style) {
@@ -40,6 +85,7 @@ void DrawFrame(HWND window, const cairo_region_t* frame, uint32_t style, uint32_
     RECT title{6, 0, box.right - 6, kCaptionHeight};
     const bool ok = (ex_style & WS_EX_CAPTIONOKBTN) != 0;
     if (ok) title.right -= kCaptionOkWidth;
+    if (!ok && (style & WS_SYSMENU) != 0) title.right -= kCaptionCloseWidth;
     DrawText(dc, GetWindowText(window), &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     if (ok) {
       // The OK button: a framed "ok" at the bar's right end.
@@ -50,6 +96,8 @@ void DrawFrame(HWND window, const cairo_region_t* frame, uint32_t style, uint32_
       RECT label = button;
       DrawText(dc, u"ok", &label, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
       SelectObject(dc, GetStockObject(BLACK_PEN));
+    } else if ((style & WS_SYSMENU) != 0) {
+      DrawCloseBox(dc, box.right);
     }
   } else {
     SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -199,8 +247,16 @@ bool EndPaint(HWND window, const PAINTSTRUCT* paint) {
   return paint != nullptr && ReleaseDC(window, paint->hdc) != 0;
 }
 
-bool ScreenDefaultProc(HWND window, UINT message, WPARAM wparam, LPARAM /*lparam*/, LRESULT* result) {
+bool ScreenDefaultProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
   switch (message) {
+    case WM_LBUTTONDOWN:
+      if (OnCloseBox(window, lparam)) SendMessage(window, WM_CLOSE, 0, 0);
+      *result = 0;
+      return true;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      *result = 0;
+      return true;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       if (BeginPaint(window, &paint) != nullptr) EndPaint(window, &paint);

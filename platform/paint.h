@@ -9,6 +9,11 @@
 
 namespace sirwand::platform {
 
+// Width of the close box that a title bar of a WS_SYSMENU window shows at
+// its right end. DefWindowProc answers a pen-down on it with WM_CLOSE, and
+// WM_CLOSE by destroying the window.
+inline constexpr int32_t kCaptionCloseWidth = 26;
+
 // Marks part of a window's client area (all of it for nullptr) for painting
 // and queues WM_PAINT to its thread. Window 0 marks every window.
 bool InvalidateRect(HWND window, const RECT* rect, bool erase);

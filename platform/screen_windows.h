@@ -28,8 +28,9 @@ void ScreenRemoveWindow(HWND window);
 bool TakePaintDue(HWND window);
 // DefWindowProc's handling of the screen's messages: WM_PAINT validates,
 // WM_SYNCPAINT (what UpdateWindow sends) paints what is still marked,
-// WM_ERASEBKGND fills with the class's background brush. False for other
-// messages.
+// WM_ERASEBKGND fills with the class's background brush, WM_LBUTTONDOWN on a
+// title bar's close box sends WM_CLOSE, WM_CLOSE destroys the window. False
+// for other messages.
 bool ScreenDefaultProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
 
 }  // namespace sirwand::platform

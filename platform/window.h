@@ -60,8 +60,9 @@ bool SetWindowText(HWND window, std::u16string_view text);
 int32_t GetWindowThreadProcessId(HWND window, int32_t* process);
 
 // The default handling of a message: WM_PAINT validates the window,
-// WM_ERASEBKGND fills it with its class's background brush; anything else
-// does nothing, result 0.
+// WM_ERASEBKGND fills it with its class's background brush, a pen-down on
+// the title bar's close box (platform/paint.h) sends WM_CLOSE, WM_CLOSE
+// destroys the window; anything else does nothing, result 0.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The per-window value GWLP_USERDATA of a window of this process (for a

@@ -58,6 +58,7 @@ inline constexpr uint32_t WS_POPUP = 0x80000000;
 inline constexpr uint32_t WS_CHILD = 0x40000000;
 inline constexpr uint32_t WS_VISIBLE = 0x10000000;
 inline constexpr uint32_t WS_CAPTION = 0x00C00000;
+// With WS_CAPTION: a close box at the title bar's right end (platform/paint.h).
 inline constexpr uint32_t WS_SYSMENU = 0x00080000;
 inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
 

@@ -13,6 +13,22 @@ namespace sirwand {
 class CEdgeShape;
 class CStroke;
 
+// What the reading of one teeth run met, for tools that show the runs as the
+// letter pass found them (the shapes' readings change once a run is read,
+// so the runs cannot be found again afterwards).
+struct TeethRunNote {
+  int First = 0;
+  int Last = 0;
+  // The run's option product (capped at CNabra::kRunOptionLimit); 0 for a
+  // run of one shape, which is not counted.
+  long Options = 0;
+  // The expansion ran and ended normally: Sequences holds what it spelled.
+  bool Expanded = false;
+  std::vector<std::u16string> Sequences;
+  // The scoring wrote the run's readings.
+  bool Read = false;
+};
+
 // A tooth: the short upward spike of beh, teh, theh, noon, yeh or seen.
 class CNabra : public CShapeBase {
  public:
@@ -49,8 +65,9 @@ class CNabra : public CShapeBase {
   // the shapes of RunStroke (no trace: every shape is missing).
 
   // Finds the runs of the trace and writes the readings of each: its first
-  // shape gets the ranked letter sequences, its other shapes U+FFFF.
-  void AnalyseRuns(CStroke& stroke, int lastPiece);
+  // shape gets the ranked letter sequences, its other shapes U+FFFF. With
+  // notes set, one note per run found is appended to it.
+  void AnalyseRuns(CStroke& stroke, int lastPiece, std::vector<TeethRunNote>* notes = nullptr);
   // The runs of RunStroke, first and last shape of each, in trace order
   // (a run of one shape included).
   std::vector<std::pair<int, int>> FindRuns() const;
@@ -61,8 +78,8 @@ class CNabra : public CShapeBase {
   static constexpr long kRunOptionLimit = 200;
   // Reads the run first..last when it can be read (more than one shape, a
   // small enough option product, an expansion that did not stop); true when
-  // it wrote readings.
-  bool ReadRun(int first, int last);
+  // it wrote readings. With note set, what the reading met is written to it.
+  bool ReadRun(int first, int last, TeethRunNote* note = nullptr);
   // Scores the sequences the run first..last expanded into and writes the
   // readings. An empty list, or one that yields no reading, leaves the run
   // as it was (false).

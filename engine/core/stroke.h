@@ -78,6 +78,7 @@ class CPawComposer;
 class CStroke;
 class CZigzag;
 struct EndLoopInfo;
+struct TeethRunNote;
 
 // The marks of a writing, as the recogniser holds them.
 using MarkList = std::vector<std::unique_ptr<CDiacretic>>;
@@ -797,6 +798,9 @@ class CStroke {
   int32_t SlantedTail = 0;
   int32_t EndLoopDropped = 0;
   int32_t MarksOpen = 0;
+  // When set (by a tool), the letter pass appends a note on every teeth run
+  // it reads here. Observed, not owned.
+  std::vector<TeethRunNote>* RunNotes = nullptr;
 };
 
 }  // namespace sirwand

@@ -151,6 +151,12 @@ class CWordRecognizer {
   // finds nothing (and without retry every trace is read in whole-word
   // mode). Recognising the same ink again gives the same text.
   void Recognize(std::u16string& out, int pieceMode, int retry);
+  // The same recognition up to and including every trace's letter pass,
+  // stopping before the paths: the traces' shapes then hold the readings
+  // the paths would work from (the first path's, before any retry). Returns
+  // the number of pieces (the traces without a trailing lone dot). A later
+  // Recognize of the same ink gives the same text as without this call.
+  int ReadLetters(int pieceMode, int retry);
   // Three (two) neighbouring dots close together become one mark of three
   // (two) points, classified again.
   void GroupDotTriples();
@@ -326,6 +332,10 @@ class CWordRecognizer {
   void CreateStartShape(const std::u16string& name, int hookStart, int startRetried);
   void CreateEndShape(const std::u16string& name);
   CEdgeShape* CreateIsolatedShape(const std::u16string& name);
+  // Recognize's stages before the paths (the baseline restored or taken,
+  // dots merged, traces analysed and joined, marks given out, letter
+  // passes); returns the number of pieces.
+  int RunLetterPasses(int pieceMode, int retry);
 };
 
 }  // namespace sirwand

@@ -34,10 +34,37 @@ int MeanOf(int64_t sum, int64_t count) { return static_cast<int>(sum / count); }
 
 void CWordRecognizer::Recognize(std::u16string& out, int pieceMode, int retry) {
   out.clear();
+  CStroke* const entryStroke = CurrentStroke;
+  const int pieces = RunLetterPasses(pieceMode, retry);
+  CurrentStroke = entryStroke;
+  if (!SelectPath(out, pieces, pieceMode) && retry != 0) {
+    for (int i = 0; i < static_cast<int>(Strokes.size()); ++i) {
+      CStroke& trace = *Strokes[static_cast<size_t>(i)];
+      CurrentStroke = &trace;
+      trace.PieceMode = pieceMode;
+      trace.RerunWithToggledMode(Strokes, Marks, i, pieces, pieceMode != 0 ? 0 : 1);
+    }
+    CurrentStroke = entryStroke;
+    // Whatever the other path leaves is the answer.
+    SelectPath(out, pieces, pieceMode != 0 ? 0 : 1);
+  }
+  Baseline.FinishMarks(Marks);
+}
+
+int CWordRecognizer::ReadLetters(int pieceMode, int retry) {
+  CStroke* const entryStroke = CurrentStroke;
+  const int pieces = RunLetterPasses(pieceMode, retry);
+  CurrentStroke = entryStroke;
+  // The marks now held are this recognition's, not new ink: the next
+  // recognition starts from the baseline again.
+  Baseline.FinishMarks(Marks);
+  return pieces;
+}
+
+int CWordRecognizer::RunLetterPasses(int pieceMode, int retry) {
   // Every recognition starts from the marks and traces as the intake and
   // the analysis left them, however often the same ink is recognised.
   Baseline.StartMarks(Marks);
-  CStroke* const entryStroke = CurrentStroke;
 
   GroupDotTriples();
   GroupDotPairs();
@@ -75,20 +102,7 @@ void CWordRecognizer::Recognize(std::u16string& out, int pieceMode, int retry) {
     CurrentStroke = &trace;
     trace.RunCandidateStage(Strokes, Marks, i, pieces);
   }
-
-  CurrentStroke = entryStroke;
-  if (!SelectPath(out, pieces, pieceMode) && retry != 0) {
-    for (int i = 0; i < n; ++i) {
-      CStroke& trace = *Strokes[static_cast<size_t>(i)];
-      CurrentStroke = &trace;
-      trace.PieceMode = pieceMode;
-      trace.RerunWithToggledMode(Strokes, Marks, i, pieces, pieceMode != 0 ? 0 : 1);
-    }
-    CurrentStroke = entryStroke;
-    // Whatever the other path leaves is the answer.
-    SelectPath(out, pieces, pieceMode != 0 ? 0 : 1);
-  }
-  Baseline.FinishMarks(Marks);
+  return pieces;
 }
 
 void CWordRecognizer::GroupDotTriples() {

@@ -60,7 +60,7 @@ void CStroke::AssignLetterCandidates(const StrokeList& traces, const MarkList& m
   }
   if (type == 2 || type == 3) {
     CNabra scratch;
-    scratch.AnalyseRuns(*this, lastPiece);
+    scratch.AnalyseRuns(*this, lastPiece, RunNotes);
     if (ShapeNameOf(GetShapeCount() - 1) == u"ALEF_E") EndsWithAlef = 1;
   }
 }

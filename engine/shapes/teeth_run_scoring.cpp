@@ -109,13 +109,17 @@ int CNabra::EdgeShapeHeight(const CEdgeShape& edge) const {
   return YExtent(stroke, edge.FirstIndex, edge.LastIndex);
 }
 
-void CNabra::AnalyseRuns(CStroke& stroke, int lastPiece) {
+void CNabra::AnalyseRuns(CStroke& stroke, int lastPiece, std::vector<TeethRunNote>* notes) {
   RunStroke = &stroke;
   RunLastPiece = lastPiece;
   StartLoopOf = nullptr;
   // Reading a run writes only its own shapes, and the scan never looks back,
   // so the runs can all be found before the first is read.
-  for (const auto& [first, last] : FindRuns()) ReadRun(first, last);
+  for (const auto& [first, last] : FindRuns()) {
+    TeethRunNote* note = nullptr;
+    if (notes != nullptr) note = &notes->emplace_back();
+    ReadRun(first, last, note);
+  }
 }
 
 std::vector<std::pair<int, int>> CNabra::FindRuns() const {
@@ -156,11 +160,21 @@ long CNabra::RunOptionCount(int first, int last) const {
   return options;
 }
 
-bool CNabra::ReadRun(int first, int last) {
-  if (first >= last || RunOptionCount(first, last) >= kRunOptionLimit) return false;
+bool CNabra::ReadRun(int first, int last, TeethRunNote* note) {
+  TeethRunNote scratch;
+  TeethRunNote& seen = note != nullptr ? *note : scratch;
+  seen = TeethRunNote{};
+  seen.First = first;
+  seen.Last = last;
+  if (first >= last) return false;
+  seen.Options = RunOptionCount(first, last);
+  if (seen.Options >= kRunOptionLimit) return false;
   std::vector<std::u16string> sequences;
   if (!ExpandRun(u"", first, last, sequences)) return false;
-  return ScoreRun(first, last, sequences);
+  seen.Expanded = true;
+  if (note != nullptr) note->Sequences = sequences;
+  seen.Read = ScoreRun(first, last, sequences);
+  return seen.Read;
 }
 
 bool CNabra::ScoreRun(int a, int n, const std::vector<std::u16string>& sequences) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/pen_input.h"
 #include "platform/screen_types.h"
 #include "tests/platform/screen_support.h"
@@ -114,6 +115,39 @@ TEST_F(ScreenTest, FramesClientAreasAndCoordinates) {
   DestroyWindow(owned);
   EXPECT_FALSE(GetWindowRect(owned, &rect));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// A title bar with WS_SYSMENU shows a close box at its right end; a pen-down
+// there closes the window through DefWindowProc, a pen-down anywhere else
+// does not, and a title bar without WS_SYSMENU has no close box.
+TEST_F(ScreenTest, TheCloseBoxOfATitleBarClosesTheWindow) {
+  constexpr uint32_t kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION;
+  const HWND plain = Solid(kRed, kStyle, {0, 0, 100, 80});
+  const HWND closable = Solid(kRed, kStyle | WS_SYSMENU, {120, 0, 220, 80});
+  Pump();
+  // The box's frame is drawn in the caption's text colour (white) 3 pixels
+  // inside the bar's right end less the box width; the plain bar has none.
+  EXPECT_EQ(ScreenPixel(220 - kCaptionCloseWidth + 3, 12), RGB(255, 255, 255));
+  EXPECT_NE(ScreenPixel(100 - kCaptionCloseWidth + 3, 12), RGB(255, 255, 255));
+
+  struct Case {
+    HWND window;
+    int32_t x, y;  // client coordinates of the pen-down
+    bool closes;
+  };
+  const Case cases[] = {
+      {plain, 90, -10, false},                          // no close box
+      {closable, 100 - kCaptionCloseWidth - 1, -10, false},  // the title, left of the box
+      {closable, 90, 5, false},                         // the client area below it
+      {closable, 90, -10, true},
+  };
+  for (const Case& c : cases) {
+    SendMessage(c.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    EXPECT_EQ(IsWindow(c.window), !c.closes) << c.x << "," << c.y;
+  }
+  // WM_CLOSE itself destroys a window by default.
+  SendMessage(plain, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(plain));
 }
 
 TEST_F(ScreenTest, WindowFromPointFollowsZOrderVisibilityAndChildren) {

@@ -5,11 +5,14 @@
 //                                 cleaned points, turning points, chord
 //                                 crossings, direction and trace features
 //   sirwand-inspect --marks FILE  each line a mark: box, features, shape tests
-//   sirwand-inspect [--device DIR] FILE
-//                                 the ink taken in line by line and every main
-//                                 trace cut into its shapes, as the recognition
-//                                 server does with a word request, with the
-//                                 model files of the device folder (DIR, else
+//   sirwand-inspect [--device DIR] [--quality best|middle|fast] FILE
+//                                 the ink taken in line by line, every main
+//                                 trace cut into its shapes and read by the
+//                                 letter pass, as the recognition server does
+//                                 with a word request of that quality (best
+//                                 when not given, as sirwand-recognize), up to
+//                                 where it composes the text; with the model
+//                                 files of the device folder (DIR, else
 //                                 SIRWAND_DEVICE or the default one)
 //
 // Floats are printed as %.9g of their 32-bit value, which round-trips.
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +29,13 @@
 #include "tools/inspect/inspect_report.h"
 #include "tools/inspect/shape_report.h"
 #include "tools/model_writers/ink_file.h"
+#include "tools/model_writers/writing_file.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: sirwand-inspect [--device DIR] FILE\n"
+               "usage: sirwand-inspect [--device DIR] [--quality best|middle|fast] FILE\n"
                "       sirwand-inspect --raw FILE\n"
                "       sirwand-inspect --marks FILE\n");
   return 2;
@@ -38,7 +43,7 @@ int Usage() {
 
 // The shape report with the model files of the device folder; a missing
 // file gives an empty table, as in the engine.
-std::string ShapeReport(const std::vector<sirwand::InkFileTrace>& traces) {
+std::string ShapeReport(const std::vector<sirwand::InkFileTrace>& traces, sirwand::WordRequestOptions options) {
   sirwand::CShapeTable start;
   sirwand::CShapeTable isolated;
   sirwand::CShapeTable end;
@@ -49,7 +54,8 @@ std::string ShapeReport(const std::vector<sirwand::InkFileTrace>& traces) {
   end.Load(u"\\Windows\\VlmrRcgnEnd.arc");
   marks.LoadBinary(u"\\Windows\\VlmrRcgnDiac.bin");
   segments.LoadBinary(u"\\Windows\\VlmrRcgnSegm.bin");
-  return sirwand::ReportShapes(traces, {&start, &isolated, &end, &marks, &segments});
+  return sirwand::ReportShapes(traces, {&start, &isolated, &end, &marks, &segments}, options.PieceMode,
+                               options.Retry);
 }
 
 }  // namespace
@@ -57,17 +63,26 @@ std::string ShapeReport(const std::vector<sirwand::InkFileTrace>& traces) {
 int main(int argc, char** argv) {
   std::string mode;
   const char* file = nullptr;
+  sirwand::WordRequestOptions options;
   if (argc == 3 && (std::strcmp(argv[1], "--raw") == 0 || std::strcmp(argv[1], "--marks") == 0)) {
     mode = argv[1];
     file = argv[2];
-  } else if (argc == 2 && argv[1][0] != '-') {
-    file = argv[1];
-  } else if (argc == 4 && std::strcmp(argv[1], "--device") == 0 && argv[3][0] != '-') {
-    // The device folder is named the way every program finds it.
-    if (setenv("SIRWAND_DEVICE", argv[2], 1) != 0) return Usage();
-    file = argv[3];
   } else {
-    return Usage();
+    for (int i = 1; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--device") == 0 && i + 2 < argc) {
+        // The device folder is named the way every program finds it.
+        if (setenv("SIRWAND_DEVICE", argv[++i], 1) != 0) return Usage();
+      } else if (std::strcmp(argv[i], "--quality") == 0 && i + 2 < argc) {
+        const std::optional<sirwand::WordRequestOptions> quality = sirwand::ParseQuality(argv[++i]);
+        if (!quality) return Usage();
+        options = *quality;
+      } else if (i + 1 == argc && argv[i][0] != '-') {
+        file = argv[i];
+      } else {
+        return Usage();
+      }
+    }
+    if (file == nullptr) return Usage();
   }
 
   std::vector<sirwand::InkFileTrace> traces;
@@ -82,7 +97,7 @@ int main(int argc, char** argv) {
   } else if (mode == "--marks") {
     report = sirwand::ReportMarks(traces);
   } else {
-    report = ShapeReport(traces);
+    report = ShapeReport(traces, options);
   }
   std::fwrite(report.data(), 1, report.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;

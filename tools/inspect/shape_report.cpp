@@ -6,7 +6,6 @@
 
 #include "engine/core/diacretic.h"
 #include "engine/core/edge_shape.h"
-#include "engine/core/flat_seen.h"
 #include "engine/core/heh.h"
 #include "engine/core/ink_buffer.h"
 #include "engine/core/loop_shape.h"
@@ -49,39 +48,7 @@ std::string ReadingsLine(const CShapeBase& shape) {
   return out;
 }
 
-std::vector<int> FreeMarks(const MarkList& marks) {
-  std::vector<int> free;
-  for (size_t m = 0; m < marks.size(); ++m) {
-    if (marks[m] != nullptr && marks[m]->Used == 0) free.push_back(static_cast<int>(m));
-  }
-  return free;
-}
-
-// The reading operation of shape s, as far as one exists for the shape alone:
-// start and end shapes by their name, loops by their turn, a zigzag without
-// a mark. Teeth and hehs keep what the analysis gave them.
-void ReadShape(CStroke& trace, int s, const StrokeList& traces, const MarkList& marks, int piece,
-               int pieceCount) {
-  CShapeBase* shape = trace.GetShape(s);
-  if (CEdgeShape* edge = shape->As<CEdgeShape>()) {
-    if (edge->FormLetter() == u'S') {
-      trace.AddInitialFormCandidates(*edge, marks);
-    } else {
-      trace.AddFinalFormCandidates(*edge, s, traces, marks, piece, pieceCount,
-                                   piece == pieceCount - 1 ? 1 : 0);
-    }
-  } else if (CLoop* loop = shape->As<CLoop>()) {
-    if (loop->Clockwise != 0) {
-      trace.AddClockwiseLoopCandidates(*loop, s, marks);
-    } else {
-      trace.AddLoopMeemCandidates(*loop, marks, s);
-    }
-  } else if (CZigzag* zigzag = shape->As<CZigzag>()) {
-    zigzag->AddCandidates(trace, nullptr, 0, 0);
-  }
-}
-
-void AppendTrace(std::string& out, int i, CStroke& trace, const StrokeList& traces, const MarkList& marks) {
+void AppendTrace(std::string& out, int i, const CStroke& trace, const std::vector<TeethRunNote>& runs) {
   out += "trace " + std::to_string(i) + "\n";
   out += "points";
   for (const CPoint& p : trace.Points) out += " " + std::to_string(p.x) + "," + std::to_string(p.y);
@@ -89,34 +56,27 @@ void AppendTrace(std::string& out, int i, CStroke& trace, const StrokeList& trac
   for (const CSpecialPoint& sp : trace.SpecialPoints) {
     out += " " + platform::Utf16ToUtf8(sp.Kind) + "@" + std::to_string(sp.Index);
   }
-  out += "\n";
-  const int pieceCount = static_cast<int>(traces.size());
+  out += "\nstate piece=" + std::to_string(trace.PieceMode) + " joined=" + std::to_string(trace.JoinedToNext) +
+         " marks=" + (trace.FirstMarkIndex < 0 ? std::string("none") : Range(trace.FirstMarkIndex, trace.LastMarkIndex)) +
+         "\n";
   for (int s = 0; s < trace.GetShapeCount(); ++s) {
-    out += ShapeLine(*trace.GetShape(s)) + "\n";
-    const std::vector<int> before = FreeMarks(marks);
-    ReadShape(trace, s, traces, marks, i, pieceCount);
-    // Reading operations add and remove no shapes; the bound is checked all
-    // the same.
-    if (s >= trace.GetShapeCount()) break;
-    out += ReadingsLine(*trace.GetShape(s)) + "\n";
-    out += "took";
-    for (int m : before) {
-      if (marks[static_cast<size_t>(m)]->Used != 0) out += " " + std::to_string(m);
-    }
-    out += "\n";
+    const CShapeBase& shape = *trace.GetShape(s);
+    out += ShapeLine(shape) + "\n" + ReadingsLine(shape) + "\n";
   }
+  AppendRuns(out, runs);
 }
 
 void AppendMark(std::string& out, int i, const CDiacretic& mark) {
   const std::string symbol = mark.Symbol.empty() ? "none" : platform::Utf16ToUtf8(mark.Symbol);
   out += "mark " + std::to_string(i) + " " + symbol + " box " + std::to_string(mark.MinX) + "," +
          std::to_string(mark.MinY) + "," + std::to_string(mark.MaxX) + "," + std::to_string(mark.MaxY) +
-         "\n";
+         " used=" + std::to_string(mark.Used) + "\n";
 }
 
 }  // namespace
 
-std::string ReportShapes(const std::vector<InkFileTrace>& traces, const ShapeReportModels& models) {
+std::string ReportShapes(const std::vector<InkFileTrace>& traces, const ShapeReportModels& models, int pieceMode,
+                         int retry) {
   CInkBuffer ink;
   for (const InkFileTrace& trace : traces) {
     if (trace.Points.empty()) continue;
@@ -128,30 +88,19 @@ std::string ReportShapes(const std::vector<InkFileTrace>& traces, const ShapeRep
   CWordRecognizer recognizer;
   recognizer.SetModels(nullptr, models.Start, models.Isolated, models.End, models.Marks, models.Segments);
   recognizer.ClearAll(0);
-  std::string out =
-      "readings without the letter pass: marks claimed by the traces, then each shape's reading "
-      "operation once, in shape order, in whole-word mode\n";
+  // The recogniser reads every trace in piece mode only when it is asked to
+  // start with the pieces and may retry.
+  const bool pieces = retry != 0 && pieceMode != 0;
+  std::string out = std::string("readings of the letter pass, ") + (pieces ? "piece" : "whole-word") + " mode\n";
   for (int line = 0; recognizer.AddStrokes(ink, 0) == 1; ++line) {
     out += "line " + std::to_string(line) + "\n";
-    StrokeList& traces = recognizer.Strokes;
-    MarkList& marks = recognizer.Marks;
-    for (size_t i = 0; i < traces.size(); ++i) {
-      CStroke& trace = *traces[i];
-      recognizer.CurrentStroke = &trace;
-      trace.PieceMode = 0;
-      recognizer.AnalyzeStroke(static_cast<int>(i));
-      recognizer.CurrentStroke = nullptr;
-    }
-    // The traces claim the marks over them and in their end zones, the last
-    // trace first; the claims are then released for the readings to take.
-    for (size_t i = traces.size(); i-- > 0;) traces[i]->ClaimZoneDiacritics(marks);
-    for (size_t i = traces.size(); i-- > 0;) traces[i]->ClaimOverlappingDiacritics(marks);
-    for (const auto& mark : marks) mark->Used = mark->KafBar;
-    for (size_t i = 0; i < traces.size(); ++i) {
-      recognizer.CurrentStroke = traces[i].get();
-      AppendTrace(out, static_cast<int>(i), *traces[i], traces, marks);
-      AppendRuns(out, *traces[i], i, traces.size());
-      recognizer.CurrentStroke = nullptr;
+    StrokeList& strokes = recognizer.Strokes;
+    std::vector<std::vector<TeethRunNote>> runs(strokes.size());
+    for (size_t i = 0; i < strokes.size(); ++i) strokes[i]->RunNotes = &runs[i];
+    recognizer.ReadLetters(pieceMode, retry);
+    for (size_t i = 0; i < strokes.size(); ++i) {
+      strokes[i]->RunNotes = nullptr;
+      AppendTrace(out, static_cast<int>(i), *strokes[i], runs[i]);
     }
     for (size_t i = 0; i < recognizer.Marks.size(); ++i) AppendMark(out, static_cast<int>(i), *recognizer.Marks[i]);
     recognizer.ClearAll(0);

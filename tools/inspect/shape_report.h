@@ -24,14 +24,18 @@ struct ShapeReportModels {
 
 // The traces go into an ink buffer (traces without points are dropped, as
 // the server drops them); the buffer joins what it joins; each intake call
-// takes one line, whose main traces are analysed in whole-word mode. Until
-// the letter pass exists the readings come from each shape's own reading
-// operation, called once in shape order after the traces have claimed their
-// marks (the first line of the report says so). Then for each line k:
+// takes one line, which the recogniser reads up to and including the letter
+// pass with the request's options pieceMode and retry, stopping before the
+// paths: the readings shown are those the paths work from. The first line
+// names the mode the traces were read in. Then for each line k:
 //   line <k>
 //   trace <i>                                 for each main trace of the line
 //   points x,y ...
 //   special kind@index ...                    after the analysis
+//   state piece=<0|1> joined=<0|1> marks=<first>-<last>
+//                                             the trace's mode, whether it is
+//                                             joined to the next, its mark
+//                                             range (none when it has none)
 //   shape <kind> <name|-> <range>             in shape order: kind edge, loop,
 //                                             zigzag, heh, tooth or flatseen;
 //                                             range first-last, a tooth's tip,
@@ -39,9 +43,14 @@ struct ShapeReportModels {
 //   readings <text>:<score> ...               the shape's final list in order,
 //                                             scores as %.9g, "" for an empty
 //                                             reading
-//   took <mark index> ...                     the marks its reading took
-//   mark <i> <symbol|none> box minx,miny,maxx,maxy   for each mark of the line
+//   run ...                                   the teeth runs the pass read
+//                                             (see run_report.h)
+//   mark <i> <symbol|none> box minx,miny,maxx,maxy used=<0|1>
+//                                             for each mark of the line as the
+//                                             pass left them: dots merged,
+//                                             ordered right to left
 // Text is UTF-8.
-std::string ReportShapes(const std::vector<InkFileTrace>& traces, const ShapeReportModels& models);
+std::string ReportShapes(const std::vector<InkFileTrace>& traces, const ShapeReportModels& models, int pieceMode,
+                         int retry);
 
 }  // namespace sirwand

@@ -132,6 +132,46 @@ TEST_F(RecognitionRepeat, TheSameInkTwiceThenAnotherWordReadAsFresh) {
   }
 }
 
+// Reading the letters alone stops where the paths begin: the whole-word path
+// without a retry leaves the shapes' readings as the letter pass wrote them,
+// so both leave the same state (the piece path reruns the traces). Between recognitions it starts from
+// the same baseline, and leaves the recogniser so that the next
+// recognition reads the ink as a fresh recogniser does.
+TEST_F(RecognitionRepeat, ReadingTheLettersStopsBeforeThePathsAndLeavesNoTrace) {
+  const int settings[][2] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+  for (const auto& setting : settings) {
+    const int pieceMode = setting[0];
+    const int retry = setting[1];
+    CWordRecognizer fresh;
+    Bind(fresh);
+    TakeIn(fresh, kFirstWord);
+    // The start piece and the alef; the dot and the bar are marks.
+    EXPECT_EQ(fresh.ReadLetters(pieceMode, retry), 2);
+    const std::string lettersRead = State(fresh);
+    for (const auto& trace : fresh.Strokes) EXPECT_EQ(trace->PieceMode, retry != 0 ? pieceMode : 0);
+
+    CWordRecognizer recognizer;
+    Bind(recognizer);
+    TakeIn(recognizer, kFirstWord);
+    std::u16string text;
+    recognizer.Recognize(text, pieceMode, retry);
+    const std::string recognised = State(recognizer);
+    if (pieceMode == 0 && retry == 0) EXPECT_EQ(recognised, lettersRead);
+    EXPECT_EQ(recognizer.ReadLetters(pieceMode, retry), 2);
+    EXPECT_EQ(State(recognizer), lettersRead) << pieceMode << retry;
+    recognizer.ReadLetters(pieceMode, retry);
+    EXPECT_EQ(State(recognizer), lettersRead) << pieceMode << retry;
+
+    std::u16string again;
+    recognizer.Recognize(again, pieceMode, retry);
+    EXPECT_EQ(again, Fresh(kFirstWord, pieceMode, retry)) << pieceMode << retry;
+    EXPECT_EQ(State(recognizer), recognised) << pieceMode << retry;
+    fresh.Recognize(again, pieceMode, retry);
+    EXPECT_EQ(again, text) << pieceMode << retry;
+    EXPECT_EQ(State(fresh), recognised) << pieceMode << retry;
+  }
+}
+
 TEST_F(RecognitionRepeat, AMarkWrittenAfterARecognitionJoinsTheNextOne) {
   // The writing without its dot, recognised, then the dot taken in: the
   // same text as the whole writing recognised at once.

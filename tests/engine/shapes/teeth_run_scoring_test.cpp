@@ -280,6 +280,42 @@ TEST(RunScoringTest, YehAndLamEndsWaitForTheNextPiece) {
   ExpectReadings(*r.run.Trace->GetShape(0), {{u"س", 0.486f / (0.486f + variant)}, {u"للحا", variant / (0.486f + variant)}});
 }
 
+TEST(RunScoringTest, NotesTellWhatTheReadingMet) {
+  // A run that is read: its options, the sequences expanded before the
+  // shapes' readings were rewritten, and that it was read.
+  YehEndRun r;
+  std::vector<TeethRunNote> notes;
+  r.run.Scratch.AnalyseRuns(*r.run.Trace, 1, &notes);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].First, 0);
+  EXPECT_EQ(notes[0].Last, 2);
+  EXPECT_EQ(notes[0].Options, 1);
+  EXPECT_TRUE(notes[0].Expanded);
+  EXPECT_EQ(notes[0].Sequences, (Texts{u"للى", u"س"}));
+  EXPECT_TRUE(notes[0].Read);
+  // Read again, the rewritten shapes no longer spell what they did.
+  TeethRunNote again;
+  r.run.Scratch.ReadRun(0, 2, &again);
+  EXPECT_NE(again.Sequences, notes[0].Sequences);
+
+  // Runs that are not read: one shape, and too many options.
+  RunTrace single;
+  single.Tooth({u"ل"});
+  TeethRunNote one;
+  EXPECT_FALSE(single.Scratch.ReadRun(0, 0, &one));
+  EXPECT_EQ(one.Options, 0);
+  EXPECT_FALSE(one.Expanded);
+  EXPECT_FALSE(one.Read);
+  // Eight zigzags that may be teeth: 2^8 options.
+  RunTrace zigzags;
+  for (int i = 0; i < 8; ++i) zigzags.Zigzag({u"ب"}, 0.5f);
+  TeethRunNote many;
+  EXPECT_FALSE(zigzags.Scratch.ReadRun(0, 7, &many));
+  EXPECT_GE(many.Options, CNabra::kRunOptionLimit);
+  EXPECT_FALSE(many.Expanded);
+  EXPECT_TRUE(many.Sequences.empty());
+}
+
 // ---- Rows of teeth ----
 
 // Rows of undecided teeth (depth h on both sides of each, so each stands h

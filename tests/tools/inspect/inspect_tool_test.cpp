@@ -40,11 +40,14 @@ ToolRun Inspect(const std::string& mode, const std::string& ink) {
   return {result.Out + result.Err, result.ExitStatus};
 }
 
-// The shape report with the model files of the device folder `device`; its
-// standard output alone (a missing model file is reported on standard error).
-ToolRun InspectShapes(const std::string& device, const std::string& ink) {
-  const sirwand::testing::ToolResult result =
-      sirwand::testing::RunTool("sirwand-inspect", {"--device", device, InkFile(ink)});
+// The shape report with the model files of the device folder `device` and
+// the given quality ("" for the default); its standard output alone (a
+// missing model file is reported on standard error).
+ToolRun InspectShapes(const std::string& device, const std::string& ink, const std::string& quality = "fast") {
+  std::vector<std::string> args = {"--device", device};
+  if (!quality.empty()) args.insert(args.end(), {"--quality", quality});
+  args.push_back(InkFile(ink));
+  const sirwand::testing::ToolResult result = sirwand::testing::RunTool("sirwand-inspect", args);
   return {result.Out, result.ExitStatus};
 }
 
@@ -128,72 +131,105 @@ TEST(InspectTool, Marks) {
 // table ("BEH_S" ending at the first top) and an end table ("BEH_E" from the
 // last top over the bowl); the other model files are missing, which leaves
 // their tables empty.
-TEST(InspectTool, ShapesOfEachLine) {
-  const std::filesystem::path device = TempDir() + "/shapes-device";
-  std::filesystem::create_directories(device / "Windows");
-  sirwand::model_writers::ShapeTableWriter start;
-  start.Add(u"BEH_S", {sirwand::CFeatureVector(0, 0, {u"sp3"})});
-  ASSERT_TRUE(start.Save(device / "Windows" / "VlmrRcgnStart.arc"));
-  sirwand::model_writers::ShapeTableWriter end;
-  end.Add(u"BEH_E", {sirwand::CFeatureVector(0, 0, {u"sp3", u"sp6"})});
-  ASSERT_TRUE(end.Save(device / "Windows" / "VlmrRcgnEnd.arc"));
+class InspectShapesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::filesystem::path device = Device();
+    std::filesystem::create_directories(device / "Windows");
+    sirwand::model_writers::ShapeTableWriter start;
+    start.Add(u"BEH_S", {sirwand::CFeatureVector(0, 0, {u"sp3"})});
+    ASSERT_TRUE(start.Save(device / "Windows" / "VlmrRcgnStart.arc"));
+    sirwand::model_writers::ShapeTableWriter end;
+    end.Add(u"BEH_E", {sirwand::CFeatureVector(0, 0, {u"sp3", u"sp6"})});
+    ASSERT_TRUE(end.Save(device / "Windows" / "VlmrRcgnEnd.arc"));
+  }
+  static std::filesystem::path Device() { return TempDir() + "/shapes-device"; }
 
-  const std::string ink =
+  // A beh start, a tooth and a noon-like end; a dot under the tooth; an
+  // alef left of the piece; a line below.
+  static constexpr const char* kInk =
       "0 50 320,100 305,100 295,88 285,100 270,100 260,88 250,100 235,100 225,88 210,110 195,120 180,112 172,95\n"
       "100 150 262,130 264,132\n"
       "160 170\n"
       "200 250 150,80 148,100 146,120\n"
       "300 350 300,280 280,320 260,280\n";
-  const ToolRun run = InspectShapes(device.string(), ink);
+};
+
+// Whole-word mode: the readings are the letter pass's, the runs as it read
+// them; a report built from each shape's own reading operation would leave
+// the tooth without readings and the end with its own letters.
+TEST_F(InspectShapesTest, WholeWordReadingsOfEachLine) {
+  const ToolRun run = InspectShapes(Device().string(), kInk);
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out,
-            "readings without the letter pass: marks claimed by the traces, then each shape's reading "
-            "operation once, in shape order, in whole-word mode\n"
+            "readings of the letter pass, whole-word mode\n"
             "line 0\n"
             "trace 0\n"
             "points 320,100 305,100 295,88 285,100 270,100 260,88 250,100 235,100 225,88 210,110 195,120 "
             "180,112 172,95\n"
             "special sp3@2 sp6@4 sp3@5 sp6@7 sp3@8 sp6@10\n"
+            // The dot lies in the trace's zone.
+            "state piece=0 joined=0 marks=0-0\n"
             // The dot below the start is the start's: beh.
             "shape edge BEH_S 0-2\n"
             "readings \u0628:1\n"
-            "took 0\n"
-            // A tooth keeps what the analysis gave it (nothing here).
+            // The tooth and the end are a run of teeth; the tooth, its first
+            // shape, takes the ranked sequences (all equal: the heights
+            // match), the end U+FFFF.
             "shape tooth - 5\n"
-            "readings\n"
-            "took\n"
-            // The generic end by its family weights, normalised.
+            "readings \u0644\u0631:0.333333343 \u0644\u062f:0.333333343 \u0644\u0649:0.333333343\n"
             "shape edge BEH_E 8-12\n"
-            "readings \u0649:0.866244733 \u0631:0.112970859 \u062f:0.0207844265\n"
-            "took\n"
-            // With the start read, the tooth and the end are a run of teeth.
-            "run 1-2 options 1 sequences 3 لى لد لر\n"
-            "run-readings لر:0.333333343 لد:0.333333343 لى:0.333333343\n"
+            "readings \uffff:1\n"
+            "run 1-2 options 1 sequences 3 \u0644\u0649 \u0644\u062f \u0644\u0631 read\n"
             // Left of the piece and not over its end: a piece of its own.
             "trace 1\n"
             "points 150,80 148,100 146,120\n"
             "special\n"
+            "state piece=0 joined=0 marks=none\n"
             "shape edge ALEF_I 0-2\n"
             "readings \u0627:1\n"
-            "took\n"
-            "mark 0 . box 262,130,264,132\n"
+            // The start's reading took the dot.
+            "mark 0 . box 262,130,264,132 used=1\n"
             // Far below the first line's middle: the next line.
             "line 1\n"
             "trace 0\n"
             "points 300,280 280,320 260,280\n"
-            "special sp6@1\n");
+            "special sp6@1\n"
+            "state piece=0 joined=0 marks=none\n");
 
   // Without model files there are no start or end candidates: the piece is
-  // three teeth, the first of which brings a zero-length beh start.
-  const ToolRun bare = InspectShapes(TempDir() + "/no-device", ink);
+  // three teeth, the first of which brings a zero-length start. The first
+  // tooth reads beh by the dot under it; the other two are a run, read as
+  // two lams.
+  const ToolRun bare = InspectShapes(TempDir() + "/no-device", kInk);
   ASSERT_EQ(bare.status, 0);
-  // The four then read as a row of teeth, the seen-like start among them.
-  EXPECT_NE(bare.out.find("shape edge BEH_S 0-0\nreadings \u063c:1\ntook\nshape tooth - 2\nreadings\ntook\n"
-                          "shape tooth - 5\nreadings\ntook\nshape tooth - 8\nreadings\ntook\n"
-                          "run 0-3 options 1 sequences 5 لللل لس سل \u063cللل \u063cس\n"
-                          "run-readings \u063cس:1\ntrace 1\n"),
+  EXPECT_NE(bare.out.find("shape edge BEH_S 0-0\nreadings \u063c:1\nshape tooth - 2\nreadings \u0628:1\n"
+                          "shape tooth - 5\nreadings \u0644\u0644:1\nshape tooth - 8\nreadings \uffff:1\n"
+                          "run 0-0 one shape\nrun 2-3 options 1 sequences 1 \u0644\u0644 read\ntrace 1\n"),
             std::string::npos)
       << bare.out;
+}
+
+// The default quality, as sirwand-recognize: the traces are read in piece
+// mode. No shape reads a mark, so the start reads beh without the dot, the
+// start joins the run of teeth, and the dot stays free.
+TEST_F(InspectShapesTest, PieceModeByDefault) {
+  const ToolRun run = InspectShapes(Device().string(), kInk, "");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.rfind("readings of the letter pass, piece mode\nline 0\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("state piece=1 joined=0 marks=0-0\nshape edge BEH_S 0-2\n"
+                         "readings \u0628\u0628\u0628:0.26703617 "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("shape tooth - 5\nreadings \uffff:1\nshape edge BEH_E 8-12\nreadings \uffff:1\n"
+                         "run 0-2 options 1 sequences 32 "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("mark 0 . box 262,130,264,132 used=0\n"), std::string::npos) << run.out;
+  EXPECT_EQ(InspectShapes(Device().string(), kInk, "best").out, run.out);
+  // The retry alone keeps whole-word mode.
+  EXPECT_EQ(InspectShapes(Device().string(), kInk, "middle").out, InspectShapes(Device().string(), kInk).out);
+  EXPECT_EQ(InspectShapes(Device().string(), kInk, "bogus").status, 2);
 }
 
 // Hostile ink through the whole report with shape tables whose prototypes
@@ -252,12 +288,14 @@ TEST(InspectTool, HostileInkReadsWithoutFault) {
   trace({{0, 0}, {0, 0}, {0, 0}});
 
   const std::string file = InkFile(ink);
-  const sirwand::testing::ToolResult result =
-      sirwand::testing::RunTool("sirwand-inspect", {"--device", device.string(), file});
-  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
-  EXPECT_NE(result.Out.find("\nreadings "), std::string::npos);
-  EXPECT_EQ(result.Out.find("nan"), std::string::npos);
-  EXPECT_EQ(result.Out.find("inf"), std::string::npos);
+  for (const char* quality : {"best", "fast"}) {
+    const sirwand::testing::ToolResult result =
+        sirwand::testing::RunTool("sirwand-inspect", {"--device", device.string(), "--quality", quality, file});
+    ASSERT_EQ(result.ExitStatus, 0) << quality << result.Err;
+    EXPECT_NE(result.Out.find("\nreadings "), std::string::npos) << quality;
+    EXPECT_EQ(result.Out.find("nan"), std::string::npos) << quality;
+    EXPECT_EQ(result.Out.find("inf"), std::string::npos) << quality;
+  }
 }
 
 TEST(InspectTool, MalformedInkNamesTheLineAndFails) {
