@@ -53,18 +53,28 @@ DiskSpaceCheck CheckDiskSpace(const std::filesystem::path& folder, uint64_t requ
 // script's first desktop program (0 without desktop programs).
 uint64_t RequiredDesktopSize(const WizardState& state, int32_t installType);
 
-// Starts a PC program with its command line in `workingFolder`; false when
+// A setup program that was started; `isRunning` (when set) tells whether it
+// still runs, so that a setup that ends without reporting ends the wait.
+struct StartedSetup {
+  std::function<bool()> isRunning;
+};
+
+// Starts a PC program with its command line in `workingFolder`; nullopt when
 // it cannot be started. Tests replace it.
-using PcProcessStarter =
-    std::function<bool(const SetupCommand& command, const std::filesystem::path& workingFolder)>;
+using PcProcessStarter = std::function<std::optional<StartedSetup>(const SetupCommand& command,
+                                                                   const std::filesystem::path& workingFolder)>;
 
-// The real starter: runs the program with the command line as its one
-// argument and SIRWAND_PC set to the PC folder.
-bool StartPcProgram(const SetupCommand& command, const std::filesystem::path& workingFolder);
+// The real starter: runs the program (its PC path, either separator, each
+// component matched regardless of case) with the command line as its one
+// argument, in `workingFolder`, with SIRWAND_PC naming the PC folder.
+std::optional<StartedSetup> StartPcProgram(const SetupCommand& command, const std::filesystem::path& workingFolder);
 
-// Waits until the desktop program's "SetupStatus" in the PC registry reads 1.
+// Waits until the desktop program's "SetupStatus" in the PC registry reads 1;
+// Lost when the setup (watched through `setup`, when given) has ended
+// without writing it.
 PollResult WaitForSetupStatus(const WizardState& state, size_t index, platform::RegistryStore& pcRegistry,
-                              platform::WaitClock& clock, const std::atomic<bool>* cancel);
+                              platform::WaitClock& clock, const std::atomic<bool>* cancel,
+                              const StartedSetup* setup = nullptr);
 
 // The worker: runs every desktop program's setup that is not done, each
 // after its "SetupStatus" is reset, and returns 0 or the failure code

@@ -24,6 +24,9 @@ enum ResultCode : int32_t {
   kResultInstallerNotStarted = 4,
   kResultAllInstalled = 5,
   kResultUnsupportedProcessor = 6,
+  // A worker stopped by the wizard's Cancel before it finished; the finish
+  // page has no texts for it.
+  kResultCancelled = 7,
 };
 
 // Desktop installation types.

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/registry.h"
 
@@ -55,6 +57,12 @@ PcSettings MachineDefaults();
 // The settings of a PC folder: pc.ini over the machine's defaults. Lines are
 // "name = value"; unknown names and broken values are ignored.
 PcSettings ReadPcSettings(const std::filesystem::path& pcRoot = PcRoot());
+
+// The language a default-locale value names: the text (at most its first 64
+// bytes, up to a NUL or its end, so a value without a terminator is read no
+// further) holds a hexadecimal number whose low 16 bits are the language.
+// nullopt when it starts with no hexadecimal digit.
+std::optional<uint16_t> LocaleLanguage(std::string_view value);
 
 // Free bytes available to the user on the volume of `folder` (the settings'
 // override when it is set). nullopt, with *notFound set when the folder does
