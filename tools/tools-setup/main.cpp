@@ -31,13 +31,12 @@ fs::path HostPath(std::string path) {
   return fs::path(path);
 }
 
-bool CopyTree(const fs::path& from, const fs::path& to, bool recursive) {
+// Copies a folder's contents (and the folders in it) into another folder.
+bool CopyTree(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::create_directories(to, error);
-  if (error) return false;
-  auto options = fs::copy_options::overwrite_existing;
-  if (recursive) options |= fs::copy_options::recursive;
-  fs::copy(from, to, options, error);
+  if (error || !fs::is_directory(from, error)) return false;
+  fs::copy(from, to, fs::copy_options::overwrite_existing | fs::copy_options::recursive, error);
   return !error;
 }
 
@@ -63,10 +62,10 @@ int main(int argc, char** argv) {
   const fs::path payload = self.parent_path() / kPayload;
   if (!fs::is_directory(payload / "bin")) return Fail("the disc has no tools beside the setup program");
 
-  if (!CopyTree(payload / "bin", target / "bin", false) || !CopyTree(payload / "doc", target / "doc", false))
+  if (!CopyTree(payload / "bin", target / "bin") || !CopyTree(payload / "doc", target / "doc"))
     return Fail("cannot copy the tools");
   if (installData) {
-    if (dataText.empty() || !CopyTree(payload / "Data", HostPath(dataText), false))
+    if (dataText.empty() || !CopyTree(payload / "Data", HostPath(dataText)))
       return Fail("cannot copy the data");
   }
 
