@@ -213,15 +213,23 @@ struct Builder {
     return SaveTable(writer, path, keys);
   }
 
+  // The kinds of a whole start sample (its first letter and the letter after
+  // it) and how many of them belong to the first letter.
+  struct StartSample {
+    std::vector<std::u16string> Kinds;
+    size_t FirstLetterKinds = 0;
+  };
+
   // The prototype of one synthesised letter form, found on the trace as the
   // intake leaves it with the special points the form rules see: the whole
   // trace (isolated), the points up to the end of the first letter (start),
   // or from the start of the last letter (end).
   bool FindPrototype(const ShapeEntry& entry, const std::u16string& letter, uint64_t seed, size_t turn,
-                     const ModelPlan& plan, CFeatureVector* out, bool* found) {
+                     const ModelPlan& plan, CFeatureVector* out, bool* found, StartSample* whole) {
     *found = false;
     std::u16string word = letter;
-    if (entry.Kind == ShapeKind::kStart) word = letter + plan.After[turn % plan.After.size()];
+    if (entry.Kind == ShapeKind::kStart)
+      word = letter + plan.After[turn % plan.After.size()] + plan.After[(turn + 1) % plan.After.size()];
     if (entry.Kind == ShapeKind::kEnd) word = plan.Before[turn % plan.Before.size()] + letter;
     SynthWord synth;
     if (!Word(word, seed, &synth)) return false;
@@ -246,6 +254,10 @@ struct Builder {
         ++k;
       if (k == 0) return true;
       for (int i = 0; i < k; ++i) kinds.push_back(sp[static_cast<size_t>(i)].Kind);
+      if (whole != nullptr) {
+        whole->FirstLetterKinds = static_cast<size_t>(k);
+        for (const CSpecialPoint& p : sp) whole->Kinds.push_back(p.Kind);
+      }
       const int c = sp[static_cast<size_t>(k - 1)].Index;
       const int d = k == m ? last : sp[static_cast<size_t>(k)].Index;
       trace->CountChordCrossings(&crossings, &side, 0, (c + d) / 2);
@@ -276,7 +288,8 @@ struct Builder {
 
   // Kind sequences (with the crossings where the name compares them) over
   // every sample of the name, the most frequent first, the rare ones dropped.
-  bool CountPrototypes(const ShapeEntry& entry, const ModelPlan& plan, std::vector<Counted>* out) {
+  bool CountPrototypes(const ShapeEntry& entry, const ModelPlan& plan, std::vector<Counted>* out,
+                       std::vector<StartSample>* starts) {
     std::vector<Counted> seen;
     size_t total = 0;
     const bool loose = CShapeTable::IsLooseName(entry.Name);
@@ -285,8 +298,10 @@ struct Builder {
       for (uint64_t seed = plan.ShapeSeeds.First; seed <= plan.ShapeSeeds.Last; ++seed, ++turn) {
         CFeatureVector prototype;
         bool found = false;
-        if (!FindPrototype(entry, letter, seed, turn, plan, &prototype, &found)) return false;
+        StartSample whole;
+        if (!FindPrototype(entry, letter, seed, turn, plan, &prototype, &found, &whole)) return false;
         if (!found || prototype.Kinds.empty()) continue;
+        if (entry.Kind == ShapeKind::kStart) starts->push_back(std::move(whole));
         ++total;
         auto same = std::find_if(seen.begin(), seen.end(),
                                  [&](const Counted& c) { return c.Prototype.IsEqual(prototype, loose); });
@@ -311,8 +326,30 @@ struct Builder {
     ShapeTableWriter writers[3];
     const char* files[3] = {kStartTableFile, kEndTableFile, kIsolatedTableFile};
     std::vector<std::vector<Counted>> counted(plan.Shapes.size());
+    std::vector<std::vector<StartSample>> starts(plan.Shapes.size());
     for (size_t i = 0; i < plan.Shapes.size(); ++i)
-      if (!CountPrototypes(plan.Shapes[i], plan, &counted[i])) return false;
+      if (!CountPrototypes(plan.Shapes[i], plan, &counted[i], &starts[i])) return false;
+    // A start prototype is matched as a prefix of the whole trace. One that
+    // runs on past the first letter of other names' samples (a heh start's
+    // bottom, loop and exit are also a tooth followed by a loop letter) would
+    // claim those traces for its name. The letters of the other names start
+    // words many times as often as the one name does, so such a prototype is
+    // dropped where the other names' samples it matches number more than an
+    // eighth of its own.
+    auto startOverreaches = [&](size_t i, const Counted& c) {
+      const std::vector<std::u16string>& kinds = c.Prototype.Kinds;
+      auto prefixOf = [&](const StartSample& s) {
+        return s.Kinds.size() >= kinds.size() && std::equal(kinds.begin(), kinds.end(), s.Kinds.begin());
+      };
+      size_t own = 0, others = 0;
+      for (const StartSample& s : starts[i]) own += prefixOf(s) ? 1 : 0;
+      for (size_t j = 0; j < plan.Shapes.size(); ++j) {
+        if (j == i) continue;
+        for (const StartSample& s : starts[j])
+          if (kinds.size() > s.FirstLetterKinds && prefixOf(s)) ++others;
+      }
+      return others * 8 > own;
+    };
     // The isolated rules look only at the first name the table reports, in
     // the table's own walk order: a kind sequence held by two names would go
     // to whichever the walk meets first. Each sequence therefore stays only
@@ -332,7 +369,9 @@ struct Builder {
       const ShapeEntry& entry = plan.Shapes[i];
       std::vector<CFeatureVector> kept;
       for (const Counted& c : counted[i])
-        if (entry.Kind != ShapeKind::kIsolated || !ownedElsewhere(i, c)) kept.push_back(c.Prototype);
+        if ((entry.Kind != ShapeKind::kIsolated || !ownedElsewhere(i, c)) &&
+            (entry.Kind != ShapeKind::kStart || !startOverreaches(i, c)))
+          kept.push_back(c.Prototype);
       const int table = static_cast<int>(entry.Kind);
       if (kept.empty()) {
         // Every form of it is written as another name's is: the name stays

@@ -323,9 +323,16 @@ bool SynthesizeWord(const LetterTemplates& templates, std::u16string_view word, 
       if (p.y <= 2 && (!any || p.x < baselineLeft)) baselineLeft = p.x, any = true;
     if (!any) baselineLeft = path.P.back().x;
     pieceRight = baselineLeft - (hand.PieceGap + std::abs(r.Normal(1.5))) / hand.Scale;
-    // Marks go right to left, as a writer dots a piece after drawing it.
-    std::stable_sort(pieceMarks.begin(), pieceMarks.end(),
-                     [](const PlacedMarkPath& a, const PlacedMarkPath& b) { return a.CentreX > b.CentreX; });
+    // Marks go right to left, as a writer dots a piece after drawing it; the
+    // strokes that finish a letter's shape (the stem of tah, the kaf's bar,
+    // an alef written on its own) come before the dots and hamzas.
+    auto dotted = [](const PlacedMarkPath& m) {
+      return m.Name != "alefmark" && m.Name != "kafbar" && m.Name != "alefstroke";
+    };
+    std::stable_sort(pieceMarks.begin(), pieceMarks.end(), [&](const PlacedMarkPath& a, const PlacedMarkPath& b) {
+      if (dotted(a) != dotted(b)) return !dotted(a);
+      return a.CentreX > b.CentreX;
+    });
     pieces.push_back(std::move(path));
     for (PlacedMarkPath& m : pieceMarks) marks.push_back(std::move(m));
   }

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "engine/core/char_table.h"
+#include "engine/core/ink_buffer.h"
 #include "engine/core/shape_table.h"
 #include "engine/core/stroke.h"
+#include "engine/core/word_recognizer.h"
 #include "engine/words/word_sample.h"
 #include "platform/binary_file.h"
 #include "tests/support/scoped_device_folder.h"
+#include "tools/model_writers/ink_synth.h"
 
 namespace sirwand::synth {
 namespace {
@@ -116,6 +119,56 @@ TEST_F(DefaultModels, ShapeTablesHoldEveryNameTheRulesKnow) {
       }
     }
   }
+}
+
+// The start names the start table matches on the first piece of a word, with
+// its special points as the recogniser finds them after its own intake.
+std::vector<std::u16string> StartNamesOf(CShapeTable& start, const SynthTrace& trace) {
+  CShapeTable isolated, end;
+  CCharTable marks, segments;
+  CWordRecognizer recognizer;
+  recognizer.SetModels(nullptr, &start, &isolated, &end, &marks, &segments);
+  CInkBuffer ink;
+  ink.PenDown(0, trace.DownTick);
+  for (const CPoint& p : trace.Points) AppendInkPoint(ink.Current(), p.x, p.y);
+  ink.PenUp(0, trace.UpTick);
+  std::vector<std::u16string> names;
+  if (recognizer.AddStrokes(ink, 1) != 1 || recognizer.Strokes.empty()) return names;
+  CStroke& taken = *recognizer.Strokes.front();
+  taken.FindSpecialPoints();
+  std::vector<int32_t> ends;
+  start.MatchStart(taken, names, ends);
+  return names;
+}
+
+TEST_F(DefaultModels, HehStartDoesNotClaimAToothBeforeALoopLetter) {
+  // An initial heh's bottom, loop and exit are, turning point for turning
+  // point, a tooth followed by a feh's or a hah's head; the heh start must
+  // not take those words, which are far more common than an initial heh.
+  const std::filesystem::path out = Build("a");
+  CShapeTable start;
+  ASSERT_TRUE(start.LoadFile(out / kStartTableFile).Ok());
+  int written = 0, claimed = 0, hehRead = 0;
+  for (const char16_t* word : {u"بفر", u"تفر", u"نحل", u"بحر", u"يفر"}) {
+    for (uint64_t seed = 7000; seed < 7020; ++seed) {
+      SynthWord synth;
+      std::string error;
+      ASSERT_TRUE(SynthesizeWord(templates_, word, seed, &synth, &error)) << error;
+      const std::vector<std::u16string> names = StartNamesOf(start, synth.Traces.front());
+      ++written;
+      if (std::find(names.begin(), names.end(), u"HEH_S") != names.end()) ++claimed;
+    }
+  }
+  // The heh start itself is still found on initial hehs.
+  for (uint64_t seed = 7000; seed < 7020; ++seed) {
+    SynthWord synth;
+    std::string error;
+    ASSERT_TRUE(SynthesizeWord(templates_, u"هم", seed, &synth, &error)) << error;
+    const std::vector<std::u16string> names = StartNamesOf(start, synth.Traces.front());
+    if (std::find(names.begin(), names.end(), u"HEH_S") != names.end()) ++hehRead;
+  }
+  EXPECT_LE(claimed * 4, written) << claimed << " of " << written;
+  EXPECT_GE(hehRead, 5);
 }
 
 TEST_F(DefaultModels, SameSourcesGiveByteIdenticalFiles) {

@@ -104,6 +104,24 @@ TEST(InkSynth, PiecesThenTheirMarksWrittenAsAPersonDoes) {
   }
 }
 
+TEST(InkSynth, StrokesOfTheLetterComeBeforeItsDots) {
+  // Zah's stem lies left of its dot, yet a writer draws the stem (part of
+  // the letter) first and dots last; the letter-mode server composes zah
+  // from exactly that order.
+  for (uint64_t seed : {1u, 2u, 3u, 40u}) {
+    SynthWord out;
+    std::string error;
+    ASSERT_TRUE(SynthesizeWord(DefaultTemplates(), u"ظ", seed, &out, &error)) << error;
+    ASSERT_EQ(out.Traces.size(), 3u);
+    auto height = [](const SynthTrace& t) {
+      int top = 1 << 30, bottom = -(1 << 30);
+      for (const CPoint& p : t.Points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+      return bottom - top;
+    };
+    EXPECT_GT(height(out.Traces[1]), 3 * height(out.Traces[2])) << "seed " << seed;
+  }
+}
+
 TEST(InkSynth, EveryLetterInEveryFormItTakes) {
   // Each letter at the start, in the middle and at the end of a word, and
   // alone: a missing template fails here rather than in a model build.
