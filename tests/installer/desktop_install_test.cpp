@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installer/setup_properties.h"
 #include "tests/installer/recording_sink.h"
 #include "tests/installer/script_builder.h"
 #include "tests/support/scoped_device_folder.h"
@@ -69,6 +70,40 @@ TEST(SetupCommandLineTest, Table) {
     EXPECT_EQ(command->program, c.cwd + "\\cabs\\PC_PC\\setup-tools");
     EXPECT_EQ(state.destinationFolder, c.destination);  // the wizard's text is left alone
   }
+}
+
+TEST(SetupCommandLineTest, TheSetupReadsBackWhatTheInstallerWrote) {
+  struct Case {
+    int32_t type;
+    std::string key;
+    std::string destination;
+    std::string cwd;
+    std::string target, data, installData;
+  };
+  const Case cases[] = {
+      {kInstallComplete, "K", "/pc/Program Files/Sirwand\\", "/media/my disc", "/pc/Program Files/Sirwand",
+       "/pc/Program Files/Sirwand\\Data", "1"},
+      {kInstallMinimum, "Software\\Vorelith\\OrvantaKit", "/pc/a b", "/media/my disc", "/pc/a b",
+       "/media/my disc\\Cabs\\PC_PC\\Vorelith software\\Orvanta Kit", "-1"},
+      // Switch-like text inside a folder name stays part of the value.
+      {kInstallComplete, "K", "/pc/x INSTALLDATA=-1 /qb", "/d", "/pc/x INSTALLDATA=-1 /qb",
+       "/pc/x INSTALLDATA=-1 /qb\\Data", "1"},
+  };
+  for (const Case& c : cases) {
+    WizardState state = DesktopState({c.key});
+    state.desktopInstallType = c.type;
+    state.destinationFolder = c.destination;
+    const auto command = BuildSetupCommandLine(state, 0, c.cwd);
+    ASSERT_TRUE(command.has_value()) << c.destination;
+    const auto properties = ParseSetupCommandLine(command->commandLine);
+    ASSERT_TRUE(properties.has_value()) << command->commandLine;
+    EXPECT_TRUE(properties->quiet);
+    EXPECT_EQ(properties->values.size(), 3u) << command->commandLine;
+    EXPECT_EQ(properties->values.at("TARGETDIR"), c.target);
+    EXPECT_EQ(properties->values.at("DATAPATH"), c.data);
+    EXPECT_EQ(properties->values.at("INSTALLDATA"), c.installData);
+  }
+  EXPECT_FALSE(ParseSetupCommandLine("\"p\" TARGETDIR=\"/open").has_value());
 }
 
 TEST(SetupCommandLineTest, ScriptTextsThatWouldBreakTheLineAreRefused) {

@@ -14,7 +14,7 @@
 #include "platform/pc_folder.h"
 #include "platform/registry.h"
 #include "platform/utf.h"
-#include "tools/tools-setup/setup_properties.h"
+#include "installer/setup_properties.h"
 
 namespace fs = std::filesystem;
 using namespace sirwand;
@@ -49,7 +49,7 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   if (argc != 2) return Fail("usage: sirwand-tools-setup \"<program> /qn TARGETDIR=... DATAPATH=... INSTALLDATA=...\"");
-  const auto properties = tools::ParseSetupCommandLine(argv[1]);
+  const auto properties = installer::ParseSetupCommandLine(argv[1]);
   if (!properties || properties->values.count("TARGETDIR") == 0) return Fail("no TARGETDIR");
   const fs::path target = HostPath(properties->values.at("TARGETDIR"));
   const std::string dataText = properties->values.count("DATAPATH") ? properties->values.at("DATAPATH") : "";

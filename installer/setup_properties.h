@@ -1,6 +1,7 @@
 #pragma once
 
-// The command line of a quiet desktop setup: the program's path, then
+// The command line of a quiet desktop setup, as the desktop installation
+// builds it and a setup program reads it: the program's path, then
 // switches ("/qn") and properties (NAME=value, the value optionally in
 // quotation marks, which hold blanks and are not part of it). A quotation
 // mark cannot occur inside a value.
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace sirwand::tools {
+namespace sirwand::installer {
 
 struct SetupProperties {
   bool quiet = false;
@@ -20,4 +21,4 @@ struct SetupProperties {
 // nullopt when a quotation mark is left open.
 std::optional<SetupProperties> ParseSetupCommandLine(std::string_view line);
 
-}  // namespace sirwand::tools
+}  // namespace sirwand::installer

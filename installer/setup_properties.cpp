@@ -1,9 +1,9 @@
-#include "tools/tools-setup/setup_properties.h"
+#include "installer/setup_properties.h"
 
 #include <cctype>
 #include <vector>
 
-namespace sirwand::tools {
+namespace sirwand::installer {
 
 std::optional<SetupProperties> ParseSetupCommandLine(std::string_view line) {
   std::vector<std::string> tokens;
@@ -42,4 +42,4 @@ std::optional<SetupProperties> ParseSetupCommandLine(std::string_view line) {
   return properties;
 }
 
-}  // namespace sirwand::tools
+}  // namespace sirwand::installer
