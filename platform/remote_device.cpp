@@ -79,6 +79,14 @@ struct FolderDeviceLink::State {
 
   bool Up() const { return connected && !dropped; }
 
+  // Up, and the device still there: a driver host that has ended (the
+  // device switched off, the cable pulled) drops the connection for good.
+  bool Live() {
+    if (!Up()) return false;
+    if (!DriverHostRuns(root)) dropped = true;
+    return !dropped;
+  }
+
   void CloseFiles() {
     for (const auto& [handle, fd] : files) ::close(fd);
     files.clear();
@@ -134,12 +142,12 @@ void FolderDeviceLink::Disconnect() {
 
 bool FolderDeviceLink::IsConnected() {
   std::lock_guard lock(state_->mutex);
-  return state_->Up() && DriverHostRuns(state_->root);
+  return state_->Live();
 }
 
 std::optional<DeviceVersion> FolderDeviceLink::GetVersion() {
   std::lock_guard lock(state_->mutex);
-  if (!state_->Up()) return std::nullopt;
+  if (!state_->Live()) return std::nullopt;
   DeviceVersion version;
   version.major = Clamp32(state_->settings.Number("version_major").value_or(4));
   version.minor = Clamp32(state_->settings.Number("version_minor").value_or(20));
@@ -149,7 +157,7 @@ std::optional<DeviceVersion> FolderDeviceLink::GetVersion() {
 
 std::optional<int32_t> FolderDeviceLink::GetDeviceCaps(int index) {
   std::lock_guard lock(state_->mutex);
-  if (!state_->Up()) return std::nullopt;
+  if (!state_->Live()) return std::nullopt;
   const auto& settings = state_->settings;
   if (index == kCapsHorizontalResolution)
     return static_cast<int32_t>(Clamp32(settings.Number("screen_width").value_or(240)) & 0x7fffffff);
@@ -160,13 +168,13 @@ std::optional<int32_t> FolderDeviceLink::GetDeviceCaps(int index) {
 
 std::optional<uint32_t> FolderDeviceLink::GetProcessorType() {
   std::lock_guard lock(state_->mutex);
-  if (!state_->Up()) return std::nullopt;
+  if (!state_->Live()) return std::nullopt;
   return Clamp32(state_->settings.Number("processor").value_or(kProcessorStrongArm));
 }
 
 std::optional<StoreInformation> FolderDeviceLink::GetStoreInformation() {
   std::lock_guard lock(state_->mutex);
-  if (!state_->Up()) return std::nullopt;
+  if (!state_->Live()) return std::nullopt;
   StoreInformation store;
   store.storeSize = Clamp32(state_->settings.Number("store_size").value_or(64u << 20));
   store.freeSize = Clamp32(state_->settings.Number("store_free").value_or(32u << 20));
@@ -175,7 +183,7 @@ std::optional<StoreInformation> FolderDeviceLink::GetStoreInformation() {
 
 bool FolderDeviceLink::RegKeyExists(RegRoot root, std::u16string_view key) {
   std::lock_guard lock(state_->mutex);
-  if (!state_->Up() || state_->faults.registryFails || NamesNoKey(key)) return false;
+  if (!state_->Live() || state_->faults.registryFails || NamesNoKey(key)) return false;
   RegKey opened;
   return state_->registry->OpenKey(root, key, &opened) == RegResult::Success;
 }
@@ -183,7 +191,7 @@ bool FolderDeviceLink::RegKeyExists(RegRoot root, std::u16string_view key) {
 std::optional<uint32_t> FolderDeviceLink::RegQueryDword(RegRoot root, std::u16string_view key,
                                                         std::u16string_view name) {
   std::lock_guard lock(state_->mutex);
-  if (!state_->Up() || state_->faults.registryFails || NamesNoKey(key)) return std::nullopt;
+  if (!state_->Live() || state_->faults.registryFails || NamesNoKey(key)) return std::nullopt;
   RegKey opened;
   if (state_->registry->OpenKey(root, key, &opened) != RegResult::Success) return std::nullopt;
   return opened.QueryDword(name);
@@ -192,7 +200,7 @@ std::optional<uint32_t> FolderDeviceLink::RegQueryDword(RegRoot root, std::u16st
 bool FolderDeviceLink::RegSetDword(RegRoot root, std::u16string_view key, std::u16string_view name,
                                    uint32_t value) {
   std::lock_guard lock(state_->mutex);
-  if (!state_->Up() || state_->faults.registryFails || NamesNoKey(key)) return false;
+  if (!state_->Live() || state_->faults.registryFails || NamesNoKey(key)) return false;
   RegKey opened;
   if (state_->registry->OpenKey(root, key, &opened) != RegResult::Success) return false;
   return opened.SetDword(name, value) == RegResult::Success;
@@ -201,7 +209,7 @@ bool FolderDeviceLink::RegSetDword(RegRoot root, std::u16string_view key, std::u
 DeviceFileHandle FolderDeviceLink::CreateFile(std::u16string_view devicePath) {
   std::lock_guard lock(state_->mutex);
   State& s = *state_;
-  if (!s.Up() || s.faults.createFails) return kInvalidDeviceFile;
+  if (!s.Live() || s.faults.createFails) return kInvalidDeviceFile;
   const auto path = ResolveUnderRoot(s.root, Utf16ToUtf8(devicePath));
   if (!path) return kInvalidDeviceFile;
   const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -216,12 +224,12 @@ bool FolderDeviceLink::WriteFile(DeviceFileHandle file, std::span<const uint8_t>
   State& s = *state_;
   if (written != nullptr) *written = 0;
   const int32_t index = s.writes++;
-  if (s.Up() && index == s.faults.disconnectAtWrite) {
+  if (s.connected && !s.dropped && index == s.faults.disconnectAtWrite) {
     // The cable is pulled: everything fails until the next connection.
     s.dropped = true;
     s.faults.disconnectAtWrite = -1;
   }
-  if (!s.Up() || index == s.faults.writeFailsAt) return false;
+  if (!s.Live() || index == s.faults.writeFailsAt) return false;
   const auto it = s.files.find(file);
   if (it == s.files.end()) return false;
   const size_t want = data.size() - std::min<size_t>(data.size(), s.faults.shortWriteBy);
@@ -249,7 +257,7 @@ bool FolderDeviceLink::CreateProcess(std::u16string_view program, std::u16string
                                      uint32_t* processId) {
   std::lock_guard lock(state_->mutex);
   State& s = *state_;
-  if (!s.Up() || s.faults.startFails) return false;
+  if (!s.Live() || s.faults.startFails) return false;
   PROCESS_INFORMATION info;
   if (!CreateProcessOnDevice(s.root, program, commandLine, &info)) return false;
   const uint32_t pid = static_cast<uint32_t>(info.dwProcessId);
@@ -261,7 +269,7 @@ bool FolderDeviceLink::CreateProcess(std::u16string_view program, std::u16string
 
 bool FolderDeviceLink::IsProcessRunning(uint32_t processId) {
   std::lock_guard lock(state_->mutex);
-  if (!state_->Up()) return false;
+  if (!state_->Live()) return false;
   const auto it = state_->started.find(processId);
   return it != state_->started.end() && IsProcessAlive(it->second);
 }

@@ -35,8 +35,20 @@ TEST_F(RemoteDeviceTest, ConnectsOnlyWhileTheDriverHostRuns) {
   ASSERT_TRUE(device_.StartHost());
   EXPECT_EQ(link.Connect(5000), ConnectResult::Up);
   EXPECT_TRUE(link.IsConnected());
+  const DeviceFileHandle file = link.CreateFile(u"\\Temp\\x.cab");
+  ASSERT_NE(file, kInvalidDeviceFile);
   ASSERT_TRUE(device_.StopHost());
+  // Every call fails once the device is gone, also after it comes back,
+  // until the next connection.
+  uint32_t written = 0;
+  const uint8_t byte = 1;
+  EXPECT_FALSE(link.WriteFile(file, std::span<const uint8_t>(&byte, 1), &written));
   EXPECT_FALSE(link.IsConnected());
+  ASSERT_TRUE(device_.StartHost());
+  EXPECT_FALSE(link.IsConnected());
+  EXPECT_FALSE(link.GetVersion().has_value());
+  EXPECT_EQ(link.Connect(5000), ConnectResult::Up);
+  EXPECT_TRUE(link.IsConnected());
 }
 
 TEST_F(RemoteDeviceTest, ReportsTheDevicesFiguresFromItsSettings) {
