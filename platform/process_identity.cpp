@@ -64,6 +64,13 @@ const ProcessIdentity& CurrentProcess() {
 
 int32_t CurrentThreadId() { return static_cast<int32_t>(::syscall(SYS_gettid)); }
 
+std::optional<ProcessIdentity> IdentityOf(int32_t pid) {
+  if (pid <= 0) return std::nullopt;
+  const auto stat = ReadStat(pid);
+  if (!stat || stat->state == 'Z' || stat->state == 'X') return std::nullopt;
+  return ProcessIdentity{pid, stat->start};
+}
+
 bool IsProcessAlive(const ProcessIdentity& process) {
   if (process.pid <= 0) return false;
   if (process.pid == ::getpid()) return process.start == CurrentProcess().start;

@@ -5,6 +5,7 @@
 // died.
 
 #include <cstdint>
+#include <optional>
 #include <sys/types.h>
 
 namespace sirwand::platform {
@@ -21,6 +22,9 @@ const ProcessIdentity& CurrentProcess();
 
 // The calling thread's id (unique across the machine while the thread lives).
 int32_t CurrentThreadId();
+
+// The identity of the process with that id now; nullopt when there is none.
+std::optional<ProcessIdentity> IdentityOf(int32_t pid);
 
 // True while the process runs; a process that has exited (a zombie included)
 // or whose id now names another process is dead.

@@ -24,7 +24,7 @@ constexpr std::string_view kDeviceVariable = "SIRWAND_DEVICE";
 
 // This process's environment with the device folder named explicitly, so a
 // program started from the default folder stays on it.
-std::vector<std::string> ChildEnvironment() {
+std::vector<std::string> ChildEnvironment(const std::filesystem::path& deviceRoot) {
   std::vector<std::string> env;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
     const std::string_view entry(*e);
@@ -32,14 +32,19 @@ std::vector<std::string> ChildEnvironment() {
     env.emplace_back(entry);
   }
   std::error_code ignored;
-  env.push_back(std::string(kDeviceVariable) + "=" + std::filesystem::absolute(DeviceRoot(), ignored).string());
+  env.push_back(std::string(kDeviceVariable) + "=" + std::filesystem::absolute(deviceRoot, ignored).string());
   return env;
 }
 
 }  // namespace
 
 bool CreateProcess(std::u16string_view devicePath, std::u16string_view commandLine, PROCESS_INFORMATION* info) {
-  const std::optional<std::filesystem::path> path = ResolveDevicePath(devicePath);
+  return CreateProcessOnDevice(DeviceRoot(), devicePath, commandLine, info);
+}
+
+bool CreateProcessOnDevice(const std::filesystem::path& deviceRoot, std::u16string_view devicePath,
+                           std::u16string_view commandLine, PROCESS_INFORMATION* info) {
+  const std::optional<std::filesystem::path> path = ResolveUnderRoot(deviceRoot, Utf16ToUtf8(devicePath));
   if (!path) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
@@ -54,7 +59,7 @@ bool CreateProcess(std::u16string_view devicePath, std::u16string_view commandLi
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   if (!argument.empty()) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> env = ChildEnvironment();
+  std::vector<std::string> env = ChildEnvironment(deviceRoot);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

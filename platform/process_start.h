@@ -5,6 +5,7 @@
 // and finds the same device folder through SIRWAND_DEVICE, which it is given.
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 namespace sirwand::platform {
@@ -20,5 +21,11 @@ struct PROCESS_INFORMATION {
 // or the process cannot be started.
 bool CreateProcess(std::u16string_view devicePath, std::u16string_view commandLine,
                    PROCESS_INFORMATION* info = nullptr);
+
+// The same on the device whose folder is `deviceRoot` (the desktop side
+// starts programs on the device it is connected to, whatever its own
+// SIRWAND_DEVICE says).
+bool CreateProcessOnDevice(const std::filesystem::path& deviceRoot, std::u16string_view devicePath,
+                           std::u16string_view commandLine, PROCESS_INFORMATION* info = nullptr);
 
 }  // namespace sirwand::platform

@@ -1,5 +1,8 @@
 #include "platform/processes.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "platform/process_identity.h"
+#include "platform/run_folder.h"
 #include "platform/run_file_mapping.h"
 #include "platform/utf.h"
 #include "platform/window_system.h"
@@ -155,6 +159,36 @@ HSNAPSHOT CreateToolhelp32Snapshot(uint32_t flags, uint32_t /*process_id*/) {
     }
   }
   return TheSnapshots().Add(std::move(snapshot));
+}
+
+std::vector<PROCESSENTRY32> DeviceProgramsOf(const std::filesystem::path& deviceRoot) {
+  std::vector<PROCESSENTRY32> programs;
+  const std::filesystem::path file = deviceRoot / "run" / "processes";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return programs;
+  struct stat info {};
+  // A list that others could have written to is not read (see RunFolder).
+  if (::fstat(fd, &info) != 0 || !RunFolder::IsPrivate(info) ||
+      static_cast<size_t>(info.st_size) != sizeof(ProcessLayout)) {
+    ::close(fd);
+    return programs;
+  }
+  void* memory = ::mmap(nullptr, sizeof(ProcessLayout), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (memory == MAP_FAILED) return programs;
+  auto* layout = static_cast<ProcessLayout*>(memory);
+  if (layout->head.magic == kMagic && layout->head.version == kVersion && layout->head.size == sizeof(ProcessLayout)) {
+    RunFileLock lock(&layout->head);
+    for (const auto& slot : layout->slots) {
+      if (slot.pid == 0 || !IsProcessAlive({slot.pid, slot.start})) continue;
+      PROCESSENTRY32 entry;
+      entry.th32ProcessID = static_cast<uint32_t>(slot.pid);
+      entry.szExeFile.assign(slot.name, std::min<size_t>(slot.name_length, kMaxNameUnits));
+      programs.push_back(std::move(entry));
+    }
+  }
+  ::munmap(memory, sizeof(ProcessLayout));
+  return programs;
 }
 
 bool Process32First(HSNAPSHOT snapshot, PROCESSENTRY32* entry) { return Step(snapshot, entry, true); }

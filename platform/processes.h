@@ -4,6 +4,8 @@
 // program counts from the moment it joins the window system until it ends.
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,11 @@ HSNAPSHOT CreateToolhelp32Snapshot(uint32_t flags, uint32_t process_id);
 bool Process32First(HSNAPSHOT snapshot, PROCESSENTRY32* entry);
 bool Process32Next(HSNAPSHOT snapshot, PROCESSENTRY32* entry);
 bool CloseToolhelp32Snapshot(HSNAPSHOT snapshot);
+
+// The programs running now on the device whose folder is `deviceRoot`
+// (which need not be this process's own); empty when it has none or its
+// list cannot be read. The list is only read, never made.
+std::vector<PROCESSENTRY32> DeviceProgramsOf(const std::filesystem::path& deviceRoot);
 
 // Puts the calling program in the device's list (internal to platform/:
 // the window system does it when it starts).

@@ -1,6 +1,5 @@
 #include "platform/screen_side.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -22,12 +21,6 @@ Side& TheSide() {
 }
 
 }  // namespace
-
-std::filesystem::path PcRoot() {
-  const char* named = std::getenv("SIRWAND_PC");
-  if (named != nullptr && *named != '\0') return std::filesystem::path(named);
-  return std::filesystem::path(SIRWAND_DEFAULT_PC);
-}
 
 bool UseDesktopScreen(const std::filesystem::path& pc_root) {
   Side& side = TheSide();

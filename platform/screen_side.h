@@ -10,10 +10,6 @@
 
 namespace sirwand::platform {
 
-// The PC folder as named now: SIRWAND_PC when set and not empty, else the
-// default PC folder that the build lays out.
-std::filesystem::path PcRoot();
-
 // Makes the process a desktop program whose windows live in `pc_root`. Call
 // it before the first window call; false (nothing changed) once the
 // process's window system has started on another folder.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/pen_input.h"
+#include "platform/pc_folder.h"
 #include "platform/screen_shot.h"
 #include "platform/screen_side.h"
 #include "platform/utf.h"
