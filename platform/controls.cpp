@@ -34,6 +34,7 @@ struct ControlState {
   HFONT font = nullptr;
   bool checked = false;
   bool pressed = false;
+  bool disabled = false;
   HBITMAP bitmap = nullptr;  // not owned: the program keeps its bitmaps
   int32_t low = 0, high = 100, position = 0;
 };
@@ -107,12 +108,14 @@ int32_t SliderPositionAt(const ControlState& state, const RECT& client, int32_t 
 void Paint(HWND window, const ControlState& state, HDC dc) {
   RECT client;
   GetClientRect(window, &client);
-  const std::u16string text = GetWindowText(window);
+  const std::u16string text = (state.kind == ControlKind::kButton || state.kind == ControlKind::kCheckBox)
+                                  ? WithoutMnemonics(GetWindowText(window))
+                                  : GetWindowText(window);
   HBRUSH face = CreateSolidBrush(kFace);
   HPEN frame = CreatePen(PS_SOLID, 1, kFrame);
   if (state.font != nullptr) SelectObject(dc, state.font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kInk);
+  SetTextColor(dc, state.disabled ? kFrame : kInk);
   switch (state.kind) {
     case ControlKind::kStatic: {
       FillRect(dc, client, face);
@@ -210,7 +213,8 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   RECT client;
   GetClientRect(window, &client);
   const bool inside = point.x >= 0 && point.y >= 0 && point.x < client.right && point.y < client.bottom;
-  const bool clickable = state->kind == ControlKind::kButton || state->kind == ControlKind::kCheckBox;
+  const bool clickable =
+      !state->disabled && (state->kind == ControlKind::kButton || state->kind == ControlKind::kCheckBox);
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
@@ -231,7 +235,7 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         Redraw(window);
         return 0;
       }
-      if (state->kind != ControlKind::kSlider) return 0;
+      if (state->kind != ControlKind::kSlider || state->disabled) return 0;
       SetCapture(window);
       [[fallthrough]];
     case WM_MOUSEMOVE:
@@ -296,6 +300,32 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 }  // namespace
+
+bool EnableWindow(HWND control, bool enable) {
+  bool was_disabled = false;
+  if (!States().Update(control, [&](ControlState& s) {
+        was_disabled = s.disabled;
+        s.disabled = !enable;
+      })) {
+    return false;
+  }
+  if (was_disabled == enable) Redraw(control);
+  return true;
+}
+
+bool IsWindowEnabled(HWND control) {
+  const auto state = States().Get(control);
+  return state && !state->disabled;
+}
+
+std::u16string WithoutMnemonics(std::u16string_view text) {
+  std::u16string shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    shown.push_back(text[i]);
+  }
+  return shown;
+}
 
 std::u16string_view ControlClass(ControlKind kind) {
   switch (kind) {
