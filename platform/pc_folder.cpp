@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/device_folder.h"
 #include "platform/settings_file.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,11 @@ std::unique_ptr<RegistryStore> OpenPcRegistry(const fs::path& pcRoot) {
 fs::path ProgramFilesFolder(const fs::path& pcRoot) { return MadeFolder(pcRoot / "Program Files"); }
 
 fs::path DocumentsFolder(const fs::path& pcRoot) { return MadeFolder(pcRoot / "My Documents"); }
+
+fs::path LinkedDeviceFolder(const PcSettings& settings, const fs::path& pcRoot) {
+  if (settings.deviceFolder.empty()) return DeviceRoot();
+  return settings.deviceFolder.is_absolute() ? settings.deviceFolder : pcRoot / settings.deviceFolder;
+}
 
 PcSettings MachineDefaults() {
   PcSettings settings;

@@ -49,6 +49,11 @@ struct PcSettings {
   std::optional<uint64_t> freeBytesOverride;
 };
 
+// The device folder the desktop connection reaches: the settings' device
+// folder (relative to the PC folder when not absolute), else the device root
+// as named now.
+std::filesystem::path LinkedDeviceFolder(const PcSettings& settings, const std::filesystem::path& pcRoot = PcRoot());
+
 // The defaults of this machine: its locale (LC_ALL, LC_MESSAGES, LANG) gives
 // the locale, the language groups and the ANSI code page; an Arabic locale
 // gives 0401, groups 1 and 13, code page 1256 and the Middle-East metric.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/device_folder.h"
 #include "platform/settings_file.h"
 #include "tests/support/scoped_device_folder.h"
 
@@ -70,6 +71,11 @@ TEST(PcFolderTest, SettingsFileOverridesTheDefaults) {
   EXPECT_EQ(FreeDiskBytes(scratch.root() / "missing", s, &notFound), std::nullopt);
   EXPECT_TRUE(notFound);
   EXPECT_GT(FreeDiskBytes(scratch.root(), PcSettings{}).value_or(0), 0u);  // the real figure
+
+  // The device the link reaches.
+  EXPECT_EQ(LinkedDeviceFolder(s, scratch.root()), DeviceRoot());
+  std::ofstream(scratch.root() / "pc.ini", std::ios::app) << "device_folder = handheld\n";
+  EXPECT_EQ(LinkedDeviceFolder(ReadPcSettings(scratch.root()), scratch.root()), scratch.root() / "handheld");
 }
 
 TEST(PcFolderTest, LocaleValueIsReadNoFurtherThanItsBytes) {

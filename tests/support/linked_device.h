@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,16 @@ class LinkedDevice {
   }
   ~LinkedDevice() {
     for (pid_t pid : started_) ::kill(pid, SIGKILL);
+    // Programs the code under test started there (a package installer that
+    // never ends) go too: every process whose program lies in the folder.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::error_code ignored;
+      const auto exe = std::filesystem::read_symlink(entry.path() / "exe", ignored);
+      if (!ignored && exe.string().rfind(root().string() + "/", 0) == 0) ::kill(std::stoi(name), SIGKILL);
+    }
   }
   LinkedDevice(const LinkedDevice&) = delete;
   LinkedDevice& operator=(const LinkedDevice&) = delete;

@@ -1,0 +1,150 @@
+#include "tools/disc/disc_content.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/code_page.h"
+#include "platform/utf.h"
+
+namespace sirwand::tools {
+
+namespace {
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void AppendEscaped(std::string& rtf, char16_t unit) {
+  if (unit == u'\\' || unit == u'{' || unit == u'}') {
+    rtf += '\\';
+    rtf += static_cast<char>(unit);
+  } else if (unit >= 0x20 && unit < 0x80) {
+    rtf += static_cast<char>(unit);
+  } else {
+    const uint8_t byte = UnicodeToCp1256Char(unit);
+    char text[16];
+    if (byte >= 0x80 && Cp1256ToUnicodeChar(byte) == unit) {
+      std::snprintf(text, sizeof text, "\\'%02x", byte);
+    } else {
+      std::snprintf(text, sizeof text, "\\u%d?", static_cast<int16_t>(unit));
+    }
+    rtf += text;
+  }
+}
+
+}  // namespace
+
+std::string WelcomeRtf(const std::vector<std::u16string>& paragraphs, bool arabic) {
+  std::string rtf = "{\\rtf1\\ansi\\ansicpg1256\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset178 Arial;}}\r\n";
+  const std::string layout = arabic ? "\\rtlpar\\qr" : "\\ltrpar\\ql";
+  for (size_t i = 0; i < paragraphs.size(); ++i) {
+    rtf += "\\pard" + layout + (i == 0 ? "\\b\\fs32 " : "\\b0\\fs22 ");
+    for (const char16_t unit : paragraphs[i]) AppendEscaped(rtf, unit);
+    rtf += "\\par\r\n";
+  }
+  rtf += "}\r\n";
+  return rtf;
+}
+
+std::vector<uint8_t> EncodeBmp(const PaletteImage& image) {
+  const uint32_t stride = (static_cast<uint32_t>(image.width) + 3u) & ~3u;
+  const uint32_t paletteBytes = 4u * static_cast<uint32_t>(image.palette.size());
+  const uint32_t offset = 14 + 40 + paletteBytes;
+  const uint32_t imageBytes = stride * static_cast<uint32_t>(image.height);
+  std::vector<uint8_t> out;
+  out.push_back('B');
+  out.push_back('M');
+  PutLe(out, offset + imageBytes, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, offset, 4);
+  PutLe(out, 40, 4);
+  PutLe(out, static_cast<uint32_t>(image.width), 4);
+  PutLe(out, static_cast<uint32_t>(image.height), 4);  // positive: bottom-up
+  PutLe(out, 1, 2);
+  PutLe(out, 8, 2);
+  PutLe(out, 0, 4);  // no compression
+  PutLe(out, imageBytes, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, static_cast<uint32_t>(image.palette.size()), 4);
+  PutLe(out, 0, 4);
+  for (const uint32_t colour : image.palette) PutLe(out, colour & 0x00FFFFFFu, 4);  // blue, green, red, 0
+  for (int32_t y = image.height - 1; y >= 0; --y) {
+    const uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
+    out.insert(out.end(), row, row + image.width);
+    out.insert(out.end(), stride - static_cast<uint32_t>(image.width), 0);
+  }
+  return out;
+}
+
+PaletteImage SplashImage() {
+  constexpr int kWidth = 400;
+  constexpr int kHeight = 240;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, kHeight);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.05, 0.20, 0.40);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.00, 0.45, 0.55);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  // A stroke of ink across the picture.
+  cairo_set_source_rgb(cr, 1, 0.85, 0.35);
+  cairo_set_line_width(cr, 6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 40, 190);
+  cairo_curve_to(cr, 140, 150, 220, 230, 360, 180);
+  cairo_stroke(cr);
+
+  auto text = [&](const char* utf8, const char* font, double y) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* description = pango_font_description_from_string(font);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, utf8, -1);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, (kWidth - w) / 2.0, y);
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(description);
+    g_object_unref(layout);
+  };
+  text("سيرواند", "Sans Bold 40", 30);
+  text("Vorelith Sirwand", "Sans 22", 115);
+  cairo_surface_flush(surface);
+
+  // Colours: a 6 x 6 x 6 cube, then 40 greys.
+  PaletteImage image;
+  image.width = kWidth;
+  image.height = kHeight;
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        image.palette.push_back(static_cast<uint32_t>(r * 51) << 16 | static_cast<uint32_t>(g * 51) << 8 |
+                                static_cast<uint32_t>(b * 51));
+  for (int i = 0; i < 40; ++i) {
+    const uint32_t v = static_cast<uint32_t>(i * 255 / 39);
+    image.palette.push_back(v << 16 | v << 8 | v);
+  }
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  image.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      uint32_t pixel = 0;
+      std::copy_n(data + y * stride + x * 4, 4, reinterpret_cast<unsigned char*>(&pixel));
+      const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
+                b = static_cast<int>(pixel & 0xFF);
+      image.pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(((r + 25) / 51) * 36 + ((g + 25) / 51) * 6 + (b + 25) / 51);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return image;
+}
+
+}  // namespace sirwand::tools
