@@ -80,8 +80,17 @@ void Notify(HWND control, UINT code) {
   SendMessage(GetParent(control), WM_COMMAND, MAKEWPARAM(ScreenControlId(control), code), control);
 }
 
-UINT TextFormat(const ControlState& state) {
-  UINT format = DT_NOPREFIX | DT_RTLREADING;
+// Text holding a right-to-left letter reads right to left; Latin text with
+// neutral marks ("Next >") keeps its marks where they are written.
+UINT Reading(std::u16string_view text) {
+  for (char16_t unit : text) {
+    if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFEFC)) return DT_RTLREADING;
+  }
+  return 0;
+}
+
+UINT TextFormat(const ControlState& state, std::u16string_view text) {
+  UINT format = DT_NOPREFIX | Reading(text);
   if (state.center) {
     format |= DT_CENTER;
   } else if (state.right) {
@@ -120,7 +129,7 @@ void Paint(HWND window, const ControlState& state, HDC dc) {
     case ControlKind::kStatic: {
       FillRect(dc, client, face);
       RECT box = client;
-      DrawText(dc, text, &box, TextFormat(state) | DT_WORDBREAK);
+      DrawText(dc, text, &box, TextFormat(state, text) | DT_WORDBREAK);
       break;
     }
     case ControlKind::kButton: {
@@ -129,7 +138,7 @@ void Paint(HWND window, const ControlState& state, HDC dc) {
       RoundRect(dc, client.left, client.top, client.right, client.bottom, 6, 6);
       RECT box = client;
       DrawText(dc, text, &box, DT_CENTER | DT_VCENTER | (state.multiline ? DT_WORDBREAK : DT_SINGLELINE) |
-                                   DT_RTLREADING | DT_NOPREFIX);
+                                   Reading(text) | DT_NOPREFIX);
       if (state.pressed) InvertRect(dc, {client.left + 1, client.top + 1, client.right - 1, client.bottom - 1});
       break;
     }
@@ -150,7 +159,7 @@ void Paint(HWND window, const ControlState& state, HDC dc) {
       }
       RECT box = state.right ? RECT{0, 0, client.right - kBoxSide - 4, client.bottom}
                              : RECT{kBoxSide + 4, 0, client.right, client.bottom};
-      DrawText(dc, text, &box, TextFormat(state) | (state.multiline ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
+      DrawText(dc, text, &box, TextFormat(state, text) | (state.multiline ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
       break;
     }
     case ControlKind::kGroupBox: {

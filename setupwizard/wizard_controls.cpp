@@ -45,6 +45,7 @@ struct State {
   size_t selected = SIZE_MAX;
   CheckVeto veto;
   int32_t position = 0;
+  std::u16string text;
 };
 
 State* StateOf(HWND window) { return reinterpret_cast<State*>(GetWindowLongPtr(window, GWLP_USERDATA)); }
@@ -89,7 +90,7 @@ void PaintRichText(const State& state, HDC dc, const RECT& client) {
     if (text.empty()) text = u" ";
     RECT box{6, y, client.right - 6, client.bottom};
     const int height = DrawText(dc, text, &box, format);
-    y += std::max(height, 4);
+    y += std::max(height, 4) + 4;
     SelectObject(dc, before);
     DeleteObject(font);
   }
@@ -160,7 +161,7 @@ void Paint(HWND window, State& state) {
       RECT box{4, 3, client.right - 4, client.bottom - 3};
       UINT format = DT_NOPREFIX | (state.rtl ? DT_RIGHT | DT_RTLREADING : 0);
       format |= state.multiline ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
-      DrawText(dc, GetWindowText(window), &box, format);
+      DrawText(dc, state.text, &box, format);
       Frame(dc, client);
       break;
     }
@@ -338,6 +339,18 @@ int32_t ProgressPosition(HWND bar) {
 
 HWND CreateTextBox(HWND parent, uint32_t id, RECT place, bool right_to_left, bool multiline) {
   return Create(Kind::kTextBox, parent, id, place, right_to_left, multiline);
+}
+
+void SetTextBoxText(HWND box, std::u16string_view text) {
+  State* state = StateOf(box);
+  if (state == nullptr || state->kind != Kind::kTextBox) return;
+  state->text = std::u16string(text);
+  Redraw(box);
+}
+
+std::u16string TextBoxText(HWND box) {
+  State* state = StateOf(box);
+  return state == nullptr ? std::u16string() : state->text;
 }
 
 }  // namespace sirwand::setupwizard

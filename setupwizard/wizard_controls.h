@@ -55,5 +55,9 @@ int32_t ProgressPosition(platform::HWND bar);
 // A text box with a frame and a white background; several lines wrap.
 platform::HWND CreateTextBox(platform::HWND parent, uint32_t id, platform::RECT place, bool right_to_left,
                              bool multiline);
+// A text box keeps its text itself (window titles are short) and paints it
+// at once.
+void SetTextBoxText(platform::HWND box, std::u16string_view text);
+std::u16string TextBoxText(platform::HWND box);
 
 }  // namespace sirwand::setupwizard

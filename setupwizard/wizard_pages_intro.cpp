@@ -89,11 +89,11 @@ void StartPage::OnSetActive() { sheet().SetWizardButtons(kWizNext); }
 LicensePage::LicensePage() : InstallerPage(u"", u"اتفاقية الترخيص") {}
 
 void LicensePage::OnInitDialog() {
-  AddStatic(ids::kLicenseHeading, Place(10, 10, Width() - 20, 22),
+  AddStatic(ids::kLicenseHeading, Place(10, 10, Width() - 20, 44),
             Pick(u"Please read the following license agreement", u"اتفاقية ترخيص المستخدم"), true);
-  const HWND agreement = CreateTextBox(window(), ids::kAgreement, Place(10, 38, Width() - 20, 220), Arabic(), true);
-  SetWindowText(agreement, AgreementText(Arabic()));
-  AddCheckBox(ids::kAccept, Place(10, 270, Width() - 20, 36),
+  const HWND agreement = CreateTextBox(window(), ids::kAgreement, Place(10, 58, Width() - 20, 200), Arabic(), true);
+  SetTextBoxText(agreement, AgreementText(Arabic()));
+  AddCheckBox(ids::kAccept, Place(10, 270, Width() - 20, 40),
               Pick(u"I &accept all the terms of the preceding license agreement",
                    u"أوافق على الشروط الواردة في اتفاقية الترخيص"));
 }

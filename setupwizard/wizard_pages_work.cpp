@@ -85,7 +85,7 @@ void DesktopPage::OnInitDialog() {
   destination_ = ProgramFilesFolder(PcRoot()) / "Vorelith Sirwand";
   // A path reads left to right in both languages.
   const HWND box = CreateTextBox(window(), ids::kDestination, Place(10, 150, Width() - 110, 24), false, false);
-  SetWindowText(box, Utf8ToUtf16(destination_.string()));
+  SetTextBoxText(box, Utf8ToUtf16(destination_.string()));
   AddButton(ids::kBrowse, Place(Width() - 90, 150, 80, 24), Pick(u"&Browse", u"&استعراض"));
   CheckRadio({ids::kDesktopComplete, ids::kDesktopMinimum}, ids::kDesktopMinimum);
 }
@@ -105,7 +105,7 @@ void DesktopPage::OnCommand(uint32_t id, uint32_t code) {
         return;
       }
       destination_ = *chosen;
-      SetDlgItemText(window(), ids::kDestination, Utf8ToUtf16(destination_.string()));
+      SetTextBoxText(GetDlgItem(window(), ids::kDestination), Utf8ToUtf16(destination_.string()));
     }
   }
 }

@@ -89,8 +89,9 @@ HWND WizardPage::AddButton(uint32_t id, RECT place, std::u16string_view text) {
 }
 
 HWND WizardPage::AddCheckBox(uint32_t id, RECT place, std::u16string_view text) {
+  // A box taller than one line wraps its text.
   return MakeControl(ControlKind::kCheckBox, id, window_, place, text, sheet_->font(), sheet_->right_to_left(),
-                     false);
+                     place.bottom - place.top > 30);
 }
 
 HWND WizardPage::AddRadio(uint32_t id, RECT place, std::u16string_view text) { return AddCheckBox(id, place, text); }

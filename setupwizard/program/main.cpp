@@ -16,7 +16,6 @@
 
 #include "installer/wizard_state.h"
 #include "platform/bmp_file.h"
-#include "platform/device_folder.h"
 #include "platform/drawing_objects.h"
 #include "platform/message_box.h"
 #include "platform/pc_folder.h"
@@ -93,8 +92,7 @@ int main(int argc, char** argv) {
   state.ansiCodePage = pc.ansiCodePage;
 
   platform::RealWaitClock clock;
-  const std::filesystem::path device = pc.deviceFolder.empty() ? platform::DeviceRoot() : pc.deviceFolder;
-  platform::FolderDeviceLink link(device, &clock);
+  platform::FolderDeviceLink link(platform::LinkedDeviceFolder(pc, platform::PcRoot()), &clock);
   const auto registry = platform::OpenPcRegistry();
 
   setupwizard::WizardEnvironment env;

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "platform/controls.h"
+#include "platform/device_context.h"
+#include "platform/drawing.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -31,6 +33,23 @@ void Tap(HWND control) {
   SendMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
   SendMessage(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   Pump();
+}
+
+// Dark pixels inside a window: something was drawn there.
+int InkIn(HWND window) {
+  Pump();
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  HDC screen = GetDC(0);
+  int dark = 0;
+  for (int32_t y = rect.top + 2; y < rect.bottom - 2; ++y) {
+    for (int32_t x = rect.left + 2; x < rect.right - 2; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) ++dark;
+    }
+  }
+  ReleaseDC(0, screen);
+  return dark;
 }
 
 class SetupWizardTest : public ::testing::Test {
@@ -105,6 +124,8 @@ TEST_F(SetupWizardTest, CompleteInstallationWalksEveryPageInOrder) {
   Press(kNextButton);
   ASSERT_EQ(wizard_->active(), static_cast<size_t>(kLicensePage));
   EXPECT_EQ(wizard_->wizard_buttons(), kWizBack);
+  EXPECT_EQ(TextBoxText(Item(ids::kAgreement)), AgreementText(false));
+  EXPECT_GT(InkIn(Item(ids::kAgreement)), 200);
   Press(kNextButton);
   EXPECT_EQ(wizard_->active(), static_cast<size_t>(kLicensePage));
   Tap(Item(ids::kAccept));
