@@ -57,6 +57,11 @@ void SetupWizard::OnInitDialog() {
                true);
     MoveWindow(back, next_origin.x, next_origin.y, back_rect.right - back_rect.left, back_rect.bottom - back_rect.top,
                true);
+    // Finish stands in Next's place, wherever Next now is.
+    if (const HWND finish = Button(kFinishButton)) {
+      MoveWindow(finish, back_origin.x, back_origin.y, next_rect.right - next_rect.left,
+                 next_rect.bottom - next_rect.top, true);
+    }
   }
   if (const HWND finish = FindWindowByText(window(), u"Finish")) SetWindowText(finish, u"إنهاء");
   if (const HWND cancel = FindWindowByText(window(), u"Cancel")) SetWindowText(cancel, u"إلغاء");

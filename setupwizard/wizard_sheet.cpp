@@ -27,7 +27,7 @@ constexpr int32_t kButtonGap = 8;
 // Windows nest at most this deep; a search never goes deeper.
 constexpr int kMaxSearchDepth = 32;
 
-struct ButtonSpec {
+struct ButtonPlace {
   uint32_t id;
   const char16_t* caption;
   int32_t x;  // left edge for a left-to-right layout
@@ -35,7 +35,7 @@ struct ButtonSpec {
 
 // Back and Next touch; Finish takes Next's place; Cancel and Help follow.
 constexpr int32_t kRightEdge = kSheetWidth - 2 - 10;
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonPlace kButtons[] = {
     {kHelpButton, u"Help", kRightEdge - kButtonWidth},
     {kCancelButton, u"Cancel", kRightEdge - 2 * kButtonWidth - kButtonGap},
     {kNextButton, u"&Next >", kRightEdge - 3 * kButtonWidth - 2 * kButtonGap},
@@ -131,14 +131,14 @@ bool WizardSheet::Create() {
   if (window_ == 0) return false;
   SetWindowLongPtr(window_, GWLP_USERDATA, reinterpret_cast<LPARAM>(this));
   // The buttons, mirrored in a right-to-left layout.
-  for (const ButtonSpec& spec : kButtons) {
-    int32_t x = spec.x;
+  for (const ButtonPlace& place : kButtons) {
+    int32_t x = place.x;
     if (rtl_) x = kSheetWidth - x - kButtonWidth;
     const int32_t y = kSheetHeight - kButtonBarHeight + (kButtonBarHeight - kButtonHeight) / 2;
-    const HWND button = MakeControl(ControlKind::kButton, spec.id, window_, {x, y, x + kButtonWidth, y + kButtonHeight},
-                                    spec.caption, font_, false, false);
+    const HWND button = MakeControl(ControlKind::kButton, place.id, window_, {x, y, x + kButtonWidth, y + kButtonHeight},
+                                    place.caption, font_, false, false);
     // No page has help, and Finish shows only where a page asks for it.
-    if (spec.id == kHelpButton || spec.id == kFinishButton) ShowWindow(button, SW_HIDE);
+    if (place.id == kHelpButton || place.id == kFinishButton) ShowWindow(button, SW_HIDE);
   }
   OnInitDialog();
   ShowWindow(window_, SW_SHOW);

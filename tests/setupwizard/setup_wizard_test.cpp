@@ -249,6 +249,11 @@ TEST_F(SetupWizardTest, ArabicModeMirrorsTheSheetAndExchangesBackAndNext) {
   Press(kNextButton);
   ASSERT_EQ(wizard_->active(), static_cast<size_t>(kFinishPage));
   EXPECT_EQ(GetWindowText(Item(ids::kFinishHeading)), u"تهانينا!");
+  // Finish takes Next's place and is not covered by Back.
+  RECT finish_rect{};
+  GetWindowRect(wizard_->Button(kFinishButton), &finish_rect);
+  EXPECT_EQ(finish_rect, next_rect);
+  EXPECT_TRUE(IsWindowVisible(wizard_->Button(kFinishButton)));
   EXPECT_FALSE(IsWindowEnabled(wizard_->Button(kCancelButton)));
   Press(kFinishButton);
   EXPECT_EQ(opened_, (std::vector<std::string>{"ReadmeAr.txt"}));
