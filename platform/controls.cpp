@@ -34,6 +34,7 @@ struct ControlState {
   HFONT font = nullptr;
   bool checked = false;
   bool pressed = false;
+  bool disabled = false;
   HBITMAP bitmap = nullptr;  // not owned: the program keeps its bitmaps
   int32_t low = 0, high = 100, position = 0;
 };
@@ -79,8 +80,17 @@ void Notify(HWND control, UINT code) {
   SendMessage(GetParent(control), WM_COMMAND, MAKEWPARAM(ScreenControlId(control), code), control);
 }
 
-UINT TextFormat(const ControlState& state) {
-  UINT format = DT_NOPREFIX | DT_RTLREADING;
+// Text holding a right-to-left letter reads right to left; Latin text with
+// neutral marks ("Next >") keeps its marks where they are written.
+UINT Reading(std::u16string_view text) {
+  for (char16_t unit : text) {
+    if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFEFC)) return DT_RTLREADING;
+  }
+  return 0;
+}
+
+UINT TextFormat(const ControlState& state, std::u16string_view text) {
+  UINT format = DT_NOPREFIX | Reading(text);
   if (state.center) {
     format |= DT_CENTER;
   } else if (state.right) {
@@ -107,17 +117,19 @@ int32_t SliderPositionAt(const ControlState& state, const RECT& client, int32_t 
 void Paint(HWND window, const ControlState& state, HDC dc) {
   RECT client;
   GetClientRect(window, &client);
-  const std::u16string text = GetWindowText(window);
+  const std::u16string text = (state.kind == ControlKind::kButton || state.kind == ControlKind::kCheckBox)
+                                  ? WithoutMnemonics(GetWindowText(window))
+                                  : GetWindowText(window);
   HBRUSH face = CreateSolidBrush(kFace);
   HPEN frame = CreatePen(PS_SOLID, 1, kFrame);
   if (state.font != nullptr) SelectObject(dc, state.font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kInk);
+  SetTextColor(dc, state.disabled ? kFrame : kInk);
   switch (state.kind) {
     case ControlKind::kStatic: {
       FillRect(dc, client, face);
       RECT box = client;
-      DrawText(dc, text, &box, TextFormat(state) | DT_WORDBREAK);
+      DrawText(dc, text, &box, TextFormat(state, text) | DT_WORDBREAK);
       break;
     }
     case ControlKind::kButton: {
@@ -126,7 +138,7 @@ void Paint(HWND window, const ControlState& state, HDC dc) {
       RoundRect(dc, client.left, client.top, client.right, client.bottom, 6, 6);
       RECT box = client;
       DrawText(dc, text, &box, DT_CENTER | DT_VCENTER | (state.multiline ? DT_WORDBREAK : DT_SINGLELINE) |
-                                   DT_RTLREADING | DT_NOPREFIX);
+                                   Reading(text) | DT_NOPREFIX);
       if (state.pressed) InvertRect(dc, {client.left + 1, client.top + 1, client.right - 1, client.bottom - 1});
       break;
     }
@@ -147,7 +159,7 @@ void Paint(HWND window, const ControlState& state, HDC dc) {
       }
       RECT box = state.right ? RECT{0, 0, client.right - kBoxSide - 4, client.bottom}
                              : RECT{kBoxSide + 4, 0, client.right, client.bottom};
-      DrawText(dc, text, &box, TextFormat(state) | (state.multiline ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
+      DrawText(dc, text, &box, TextFormat(state, text) | (state.multiline ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
       break;
     }
     case ControlKind::kGroupBox: {
@@ -210,7 +222,8 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   RECT client;
   GetClientRect(window, &client);
   const bool inside = point.x >= 0 && point.y >= 0 && point.x < client.right && point.y < client.bottom;
-  const bool clickable = state->kind == ControlKind::kButton || state->kind == ControlKind::kCheckBox;
+  const bool clickable =
+      !state->disabled && (state->kind == ControlKind::kButton || state->kind == ControlKind::kCheckBox);
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
@@ -231,7 +244,7 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         Redraw(window);
         return 0;
       }
-      if (state->kind != ControlKind::kSlider) return 0;
+      if (state->kind != ControlKind::kSlider || state->disabled) return 0;
       SetCapture(window);
       [[fallthrough]];
     case WM_MOUSEMOVE:
@@ -296,6 +309,32 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 }  // namespace
+
+bool EnableWindow(HWND control, bool enable) {
+  bool was_disabled = false;
+  if (!States().Update(control, [&](ControlState& s) {
+        was_disabled = s.disabled;
+        s.disabled = !enable;
+      })) {
+    return false;
+  }
+  if (was_disabled == enable) Redraw(control);
+  return true;
+}
+
+bool IsWindowEnabled(HWND control) {
+  const auto state = States().Get(control);
+  return state && !state->disabled;
+}
+
+std::u16string WithoutMnemonics(std::u16string_view text) {
+  std::u16string shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    shown.push_back(text[i]);
+  }
+  return shown;
+}
 
 std::u16string_view ControlClass(ControlKind kind) {
   switch (kind) {

@@ -42,6 +42,15 @@ constexpr LPARAM MAKELPARAM(int32_t low, int32_t high) {
   return static_cast<LPARAM>((static_cast<uint32_t>(low) & 0xFFFF) | ((static_cast<uint32_t>(high) & 0xFFFF) << 16));
 }
 
+// A control that is not enabled ignores the pen and draws its text grey.
+// Only controls (of this process) have this state; false for other windows.
+bool EnableWindow(HWND control, bool enable);
+bool IsWindowEnabled(HWND control);
+
+// A caption without its mnemonic marks: "&Next >" shows "Next >", "&&" one
+// ampersand.
+std::u16string WithoutMnemonics(std::u16string_view text);
+
 // The class name of a control kind (registered in the process on first use).
 std::u16string_view ControlClass(ControlKind kind);
 // Makes the control of a template line inside `parent`, at a pixel place,

@@ -148,7 +148,7 @@ HDC MakeScreenDC(HWND window, bool client_only, const cairo_region_t* limit) {
   {
     ScreenBuffer::Lock lock(*screen);
     if (window == 0) {
-      const cairo_rectangle_int_t all{0, 0, ScreenBuffer::kWidth, ScreenBuffer::kHeight};
+      const cairo_rectangle_int_t all{0, 0, screen->width(), screen->height()};
       clip = Region(cairo_region_create_rectangle(&all));
     } else {
       Placement* p = LivePlacement(lock.layout(), window);
@@ -163,8 +163,8 @@ HDC MakeScreenDC(HWND window, bool client_only, const cairo_region_t* limit) {
   }
   if (limit != nullptr) cairo_region_intersect(clip.get(), limit);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(screen->pixels()), CAIRO_FORMAT_RGB24, ScreenBuffer::kWidth,
-      ScreenBuffer::kHeight, ScreenBuffer::kStride);
+      reinterpret_cast<unsigned char*>(screen->pixels()), CAIRO_FORMAT_RGB24, screen->width(),
+      screen->height(), screen->stride());
   auto dc = std::make_unique<DeviceContext>(surface, origin, std::move(clip));
   cairo_surface_destroy(surface);
   dc->window = window;

@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/paint.h"
 #include "platform/resources.h"
+#include "platform/screen_buffer.h"
 #include "platform/screen_windows.h"
 #include "platform/text_drawing.h"
 #include "platform/window.h"
@@ -21,8 +22,6 @@ namespace sirwand::platform {
 namespace {
 
 constexpr char16_t kDialogClass[] = u"Dialog";
-constexpr int32_t kScreenWidth = ScreenBuffer::kWidth;
-constexpr int32_t kScreenHeight = ScreenBuffer::kHeight;
 
 struct DialogState {
   DLGPROC proc = nullptr;
@@ -151,15 +150,19 @@ HWND CreateDialogIndirectParam(const DialogTemplate& dialog, HWND parent, DLGPRO
   const bool caption = !dialog.caption.empty() || dialog.ok_button || dialog.full_screen;
   uint32_t style = WS_POPUP | (caption ? WS_CAPTION : WS_BORDER);
   const uint32_t ex_style = (dialog.ok_button || dialog.full_screen) ? WS_EX_CAPTIONOKBTN : 0;
+  RECT screen_rect{0, 0, ScreenBuffer::kDeviceWidth, ScreenBuffer::kDeviceHeight};
+  if (ScreenBuffer* screen = ScreenBuffer::Instance()) screen_rect = screen->rect();
+  const int32_t screen_width = screen_rect.right;
+  const int32_t screen_height = screen_rect.bottom;
   RECT place;
   if (dialog.full_screen) {
-    place = {0, 0, kScreenWidth, kScreenHeight};
+    place = {0, 0, screen_width, screen_height};
   } else {
-    const int32_t width = std::min<int64_t>(int64_t{dialog.width} * state.base_x / 4, kScreenWidth * 4);
-    const int32_t height = std::min<int64_t>(int64_t{dialog.height} * state.base_y / 8, kScreenHeight * 4) +
+    const int32_t width = std::min<int64_t>(int64_t{dialog.width} * state.base_x / 4, screen_width * 4);
+    const int32_t height = std::min<int64_t>(int64_t{dialog.height} * state.base_y / 8, screen_height * 4) +
                            (caption ? kCaptionHeight : 2);
-    const int32_t left = std::max(0, (kScreenWidth - width) / 2);
-    const int32_t top = std::max(0, (kScreenHeight - height) / 2);
+    const int32_t left = std::max(0, (screen_width - width) / 2);
+    const int32_t top = std::max(0, (screen_height - height) / 2);
     place = {left, top, left + width, top + height};
   }
   const HWND window = CreateWindowEx(ex_style, kDialogClass, dialog.caption, style, place.left, place.top,

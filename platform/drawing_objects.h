@@ -3,6 +3,7 @@
 // Pens, brushes, fonts and bitmaps. They belong to the process that made
 // them; a handle that was deleted (or never made) fails cleanly.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int32_t width, int32_t height);
 // ERROR_INVALID_DATA) when it is missing or not a PNG image.
 HBITMAP LoadBitmapFile(const std::string& path);
 bool GetBitmapSize(HBITMAP bitmap, SIZE* size);
+// A bitmap holding width * height pixels 0x00RRGGBB, the top row first;
+// nullptr when the size is out of range or does not match the pixels.
+HBITMAP CreateBitmapFromPixels(int32_t width, int32_t height, std::span<const uint32_t> pixels);
 // The shared objects every program has: they are never deleted.
 HGDIOBJ GetStockObject(int which);
 // Frees an object; false for a stale handle and for a bitmap still selected

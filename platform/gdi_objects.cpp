@@ -1,5 +1,6 @@
 #include "platform/gdi_objects.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -159,6 +160,25 @@ HBITMAP CreateCompatibleBitmap(HDC /*dc*/, int32_t width, int32_t height) {
     return nullptr;
   }
   return AddBitmap(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+}
+
+HBITMAP CreateBitmapFromPixels(int32_t width, int32_t height, std::span<const uint32_t> pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, width, height);
+  if (bitmap == nullptr) return nullptr;
+  cairo_surface_t* surface = bitmap->surface;
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int32_t y = 0; y < height; ++y) {
+    std::copy_n(pixels.data() + static_cast<size_t>(y) * width, width,
+                reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride));
+  }
+  cairo_surface_mark_dirty(surface);
+  return bitmap;
 }
 
 HBITMAP LoadBitmapFile(const std::string& path) {

@@ -39,10 +39,13 @@ struct Placement {
 
 class ScreenBuffer {
  public:
-  static constexpr int32_t kWidth = 240;
-  static constexpr int32_t kHeight = 320;
-  // 32-bit pixels 0x00RRGGBB, one row after the other.
-  static constexpr int32_t kStride = kWidth * 4;
+  // The handheld's screen, and the desktop's screen of the PC folder.
+  static constexpr int32_t kDeviceWidth = 240;
+  static constexpr int32_t kDeviceHeight = 320;
+  static constexpr int32_t kDesktopWidth = 640;
+  static constexpr int32_t kDesktopHeight = 480;
+  static constexpr int32_t kMaxWidth = kDesktopWidth;
+  static constexpr int32_t kMaxHeight = kDesktopHeight;
   static constexpr uint32_t kDesktopColour = 0x00D8E0E8;
 
   struct Layout {
@@ -52,19 +55,30 @@ class ScreenBuffer {
     uint32_t capture;
     uint32_t next_z;
     uint32_t display_attached;  // someone shows the screen to a person
+    int32_t width;               // fixed when the file is made
+    int32_t height;
     Placement placements[SharedObjectTable::kWindowSlots];
-    alignas(64) uint32_t pixels[kWidth * kHeight];
+    // 32-bit pixels 0x00RRGGBB, `width` of them a row, one row after the
+    // other.
+    alignas(64) uint32_t pixels[kMaxWidth * kMaxHeight];
   };
 
   // The device's screen, mapped on first use; nullptr (and the last error
   // set) when the window system cannot start or the file cannot be mapped.
   static ScreenBuffer* Instance();
 
-  explicit ScreenBuffer(const RunFolder& folder);
+  // Maps the screen of the folder; a screen made here gets the size given.
+  ScreenBuffer(const RunFolder& folder, int32_t width, int32_t height);
   ScreenBuffer(const ScreenBuffer&) = delete;
   ScreenBuffer& operator=(const ScreenBuffer&) = delete;
 
   uint32_t* pixels() { return layout_->pixels; }
+  // The size is read once, when the file is mapped, and kept within the
+  // pixels the file holds.
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  int32_t stride() const { return width_ * 4; }
+  RECT rect() const { return {0, 0, width_, height_}; }
 
   // Holds the screen's lock. Nothing that sends a message or takes the
   // object table's lock first runs under it.
@@ -80,6 +94,8 @@ class ScreenBuffer {
 
  private:
   Layout* layout_ = nullptr;
+  int32_t width_ = kDeviceWidth;
+  int32_t height_ = kDeviceHeight;
 };
 
 // The record of a window's slot, whether or not it belongs to that window.

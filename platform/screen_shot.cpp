@@ -8,6 +8,7 @@
 #include "platform/device_folder.h"
 
 #include "platform/screen_buffer.h"
+#include "platform/screen_side.h"
 #include "platform/window.h"
 #include "platform/window_placement.h"
 
@@ -40,7 +41,7 @@ bool IsDisplayAttached() {
   // A device whose screen was never made has no display: the headless tools
   // do not make one by asking.
   std::error_code error;
-  if (!std::filesystem::exists(DeviceRoot() / "run" / "screen", error)) return false;
+  if (!std::filesystem::exists(WindowRoot() / "run" / "screen", error)) return false;
   ScreenBuffer* screen = ScreenBuffer::Instance();
   if (screen == nullptr) return false;
   ScreenBuffer::Lock lock(*screen);
@@ -51,10 +52,10 @@ bool SaveScreenshot(const std::string& path) {
   ScreenBuffer* screen = ScreenBuffer::Instance();
   if (screen == nullptr) return false;
   // A still copy: programs may draw while the file is written.
-  std::vector<uint32_t> copy(screen->pixels(), screen->pixels() + ScreenBuffer::kWidth * ScreenBuffer::kHeight);
+  std::vector<uint32_t> copy(screen->pixels(), screen->pixels() + screen->width() * screen->height());
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(copy.data()), CAIRO_FORMAT_RGB24,
-                                          ScreenBuffer::kWidth, ScreenBuffer::kHeight, ScreenBuffer::kStride);
+                                          screen->width(), screen->height(), screen->stride());
   const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   return written;

@@ -141,6 +141,15 @@ HWND ScreenChildById(HWND parent, uint32_t id) {
   return 0;
 }
 
+std::vector<HWND> GetChildWindows(HWND parent) {
+  std::vector<HWND> children;
+  ScreenBuffer* screen = ScreenBuffer::Instance();
+  if (screen == nullptr || parent == 0) return children;
+  ScreenBuffer::Lock lock(*screen);
+  for (const Placement* child : ChildrenTopDown(lock.layout(), parent)) children.push_back(child->window);
+  return children;
+}
+
 uint32_t ScreenControlId(HWND window) {
   ScreenBuffer* screen = ScreenBuffer::Instance();
   if (screen == nullptr) return 0;

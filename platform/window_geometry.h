@@ -5,6 +5,8 @@
 // focus windows. Every device program sees the same screen; a call works on
 // the windows of any program of the device.
 
+#include <vector>
+
 #include "platform/screen_types.h"
 
 namespace sirwand::platform {
@@ -34,6 +36,9 @@ HWND ChildWindowFromPoint(HWND parent, POINT point);
 
 // The parent of a child window, the owner of any other window (0: none).
 HWND GetParent(HWND window);
+// The window's children, the top of their z-order first (the order a search
+// of the children walks).
+std::vector<HWND> GetChildWindows(HWND parent);
 bool IsChild(HWND parent, HWND window);
 
 // The foreground window is brought above the other top-level windows; it

@@ -41,15 +41,20 @@ void FillDesktop(ScreenBuffer::Layout& layout, const cairo_region_t* region) {
   for (int i = 0; i < count; ++i) {
     cairo_rectangle_int_t r;
     cairo_region_get_rectangle(region, i, &r);
-    const RECT box = Intersect({r.x, r.y, r.x + r.width, r.y + r.height}, kScreenRect);
+    const RECT box = Intersect({r.x, r.y, r.x + r.width, r.y + r.height}, ScreenRectOf(layout));
+    const int32_t width = ScreenRectOf(layout).right;
     for (int32_t y = box.top; y < box.bottom; ++y) {
-      std::fill(layout.pixels + y * ScreenBuffer::kWidth + box.left, layout.pixels + y * ScreenBuffer::kWidth + box.right,
+      std::fill(layout.pixels + y * width + box.left, layout.pixels + y * width + box.right,
                 ScreenBuffer::kDesktopColour);
     }
   }
 }
 
 }  // namespace
+
+RECT ScreenRectOf(const ScreenBuffer::Layout& layout) {
+  return {0, 0, std::clamp(layout.width, 1, ScreenBuffer::kMaxWidth), std::clamp(layout.height, 1, ScreenBuffer::kMaxHeight)};
+}
 
 RECT Intersect(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -138,7 +143,7 @@ std::vector<Placement*> ChildrenTopDown(ScreenBuffer::Layout& layout, HWND paren
 
 Region VisibleRegion(ScreenBuffer::Layout& layout, const Placement& window, bool client_only) {
   const RECT own = client_only ? ClientRectOnScreen(layout, window) : WindowRectOnScreen(layout, window);
-  const cairo_rectangle_int_t start = ToCairo(Intersect(own, kScreenRect));
+  const cairo_rectangle_int_t start = ToCairo(Intersect(own, ScreenRectOf(layout)));
   Region region(cairo_region_create_rectangle(&start));
   if (!IsShown(layout, window)) {
     const cairo_rectangle_int_t none{0, 0, 0, 0};
@@ -207,7 +212,7 @@ bool AddUpdate(Placement& window, const RECT& client_rect, bool erase, bool fram
 
 std::vector<HWND> Expose(ScreenBuffer::Layout& layout, const RECT& screen_rect, HWND except) {
   std::vector<HWND> to_post;
-  const RECT area = Intersect(screen_rect, kScreenRect);
+  const RECT area = Intersect(screen_rect, ScreenRectOf(layout));
   if (IsEmpty(area)) return to_post;
   const cairo_rectangle_int_t start = ToCairo(area);
   Region desktop(cairo_region_create_rectangle(&start));

@@ -27,7 +27,8 @@ RECT Intersect(const RECT& a, const RECT& b);
 bool IsEmpty(const RECT& r);
 RECT Offset(const RECT& r, int32_t dx, int32_t dy);
 RECT UnionOf(const RECT& a, const RECT& b);
-inline constexpr RECT kScreenRect{0, 0, ScreenBuffer::kWidth, ScreenBuffer::kHeight};
+// The whole screen whose layout this is.
+RECT ScreenRectOf(const ScreenBuffer::Layout& layout);
 
 // The frame a style gives: caption on top, border all round.
 RECT FrameInsets(uint32_t style);

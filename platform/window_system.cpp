@@ -13,6 +13,7 @@
 #include "platform/device_folder.h"
 #include "platform/message_endpoint.h"
 #include "platform/processes.h"
+#include "platform/screen_side.h"
 #include "platform/window.h"
 
 namespace sirwand::platform {
@@ -36,7 +37,7 @@ WindowSystem* WindowSystem::Instance() {
   std::lock_guard guard(g_start_mutex);
   if (g_system.load(std::memory_order_relaxed) == nullptr) {
     try {
-      g_system.store(new WindowSystem(DeviceRoot()), std::memory_order_release);
+      g_system.store(new WindowSystem(WindowRoot()), std::memory_order_release);
     } catch (const std::exception& error) {
       // Every window call of the process fails from here on; say why once.
       static std::once_flag told;

@@ -5,6 +5,8 @@
 //   sirwand-screen [--device DIR] pen FILE.ink   the pen writes an ink file,
 //                                                with its timing
 //   sirwand-screen [--device DIR] windows        the windows, front to back
+//   sirwand-screen --pc [DIR] ...                the desktop's screen (640 x 480)
+//                                                of the PC folder instead
 //
 // The pen's samples are raw touch samples of the touch panel: while the
 // driver host runs they go to its touch driver, else straight to the
@@ -15,12 +17,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "device/touch_panel.h"
+#include "platform/pc_folder.h"
+#include "platform/pen_input.h"
 #include "platform/screen_shot.h"
+#include "platform/screen_side.h"
 #include "platform/utf.h"
 #include "tools/screen/touch_feed.h"
 
@@ -33,7 +39,8 @@ int Usage() {
                "usage: sirwand-screen [--device DIR] shot OUT.png\n"
                "       sirwand-screen [--device DIR] tap X Y\n"
                "       sirwand-screen [--device DIR] pen FILE.ink\n"
-               "       sirwand-screen [--device DIR] windows\n");
+               "       sirwand-screen [--device DIR] windows\n"
+               "       sirwand-screen --pc [DIR] shot|tap|windows ...   the desktop's screen\n");
   return 2;
 }
 
@@ -71,6 +78,16 @@ int main(int argc, char** argv) {
   if (args.size() >= 2 && args[0] == "--device") {
     if (setenv("SIRWAND_DEVICE", args[1].c_str(), 1) != 0) return Usage();
     args.erase(args.begin(), args.begin() + 2);
+  }
+  if (!args.empty() && args[0] == "--pc") {
+    args.erase(args.begin());
+    // A folder may follow; the commands never look like one.
+    std::filesystem::path root = platform::PcRoot();
+    if (!args.empty() && args[0] != "shot" && args[0] != "tap" && args[0] != "pen" && args[0] != "windows") {
+      root = args[0];
+      args.erase(args.begin());
+    }
+    platform::UseDesktopScreen(root);
   }
   if (args.empty()) return Usage();
   const std::string& command = args[0];

@@ -1,0 +1,276 @@
+#include "setupwizard/setup_wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/controls.h"
+#include "platform/device_context.h"
+#include "platform/drawing.h"
+#include "platform/dialogs.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "platform/window_geometry.h"
+#include "setupwizard/wizard_controls.h"
+#include "tests/installer/fake_device_link.h"
+#include "tests/installer/script_builder.h"
+#include "tests/support/desktop_test_folder.h"
+
+namespace sirwand::setupwizard {
+namespace {
+
+using namespace platform;
+using installer::testing::FakeDeviceLink;
+
+void Pump() {
+  MSG message;
+  while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(message);
+}
+
+// A tap on a control of a window (the sheet or a page), as the pen gives it.
+void Tap(HWND control) {
+  ASSERT_NE(control, 0u);
+  SendMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessage(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  Pump();
+}
+
+// Dark pixels inside a window: something was drawn there.
+int InkIn(HWND window) {
+  Pump();
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  HDC screen = GetDC(0);
+  int dark = 0;
+  for (int32_t y = rect.top + 2; y < rect.bottom - 2; ++y) {
+    for (int32_t x = rect.left + 2; x < rect.right - 2; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) ++dark;
+    }
+  }
+  ReleaseDC(0, screen);
+  return dark;
+}
+
+class SetupWizardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = testing::DesktopTestFolder() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder_ / "Cabs" / "PPC_ARM");
+    std::ofstream(folder_ / "Cabs" / "PPC_ARM" / "sirwand.cab", std::ios::binary) << std::string(1000, 'c');
+    std::ofstream(folder_ / "EnWelcome.rtf") << "{\\rtf1 Welcome\\par Second}";
+    std::ofstream(folder_ / "ArWelcome.rtf") << "{\\rtf1\\rtlpar \\'e3\\'d1\\'cd\\'c8\\'c7}";
+    registry_ = std::make_unique<RegistryStore>(folder_ / "registry.db");
+    link_.onStart = [this](const std::u16string& program, const std::u16string&) {
+      if (program == u"\\Windows\\wceload.exe") {
+        link_.SetValue(RegRoot::LocalMachine, u"\\SOFTWARE\\Vorelith\\Velmora", u"SetupStatus", 1);
+      }
+    };
+    link_.AddKey(RegRoot::LocalMachine, u"\\SOFTWARE\\Vorelith\\Velmora");
+  }
+
+  void Build(int device_programs, bool arabic) {
+    installer::testing::ScriptText text;
+    text.deviceCount = "000" + std::to_string(device_programs);
+    text.pcCount = "0001";
+    for (int i = 0; i < device_programs; ++i) text.device.emplace_back();
+    text.pc.emplace_back();
+    state_.script = installer::CSetupScript::Parse(text.Bytes());
+    state_.ResetForScript();
+    state_.arabic = arabic;
+    WizardEnvironment env;
+    env.disc_folder = folder_;
+    env.link = &link_;
+    env.pc_registry = registry_.get();
+    env.clock = &clock_;
+    env.pc_settings.freeBytesOverride = uint64_t{1} << 40;
+    env.start_pc_program = [this](const installer::SetupCommand& command, const std::filesystem::path&) {
+      commands_.push_back(command.commandLine);
+      RegKey key;
+      registry_->CreateKey(RegRoot::LocalMachine, u"Software\\Vorelith\\SirwandTools", &key);
+      key.SetDword(u"SetupStatus", 1);
+      key.SetDword(u"MajorVersion", 1);
+      return std::optional<installer::StartedSetup>(installer::StartedSetup{});
+    };
+    env.open_document = [this](const std::filesystem::path& path) { opened_.push_back(path.filename().string()); };
+    wizard_ = std::make_unique<SetupWizard>(state_, std::move(env), nullptr);
+    ASSERT_TRUE(wizard_->Create());
+    Pump();
+  }
+
+  HWND Page() const { return wizard_->page(wizard_->active()).window(); }
+  HWND Item(uint32_t id) const { return GetDlgItem(Page(), static_cast<int>(id)); }
+  void Press(uint32_t button) { Tap(wizard_->Button(button)); }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<RegistryStore> registry_;
+  FakeDeviceLink link_;
+  VirtualWaitClock clock_;
+  installer::WizardState state_;
+  std::unique_ptr<SetupWizard> wizard_;
+  std::vector<std::string> commands_;
+  std::vector<std::string> opened_;
+};
+
+TEST_F(SetupWizardTest, CompleteInstallationWalksEveryPageInOrder) {
+  Build(1, false);
+  EXPECT_EQ(wizard_->active(), static_cast<size_t>(kStartPage));
+  EXPECT_EQ(GetWindowText(wizard_->window()), u"Welcome To Vorelith Sirwand");
+  EXPECT_EQ(RichTextParagraphs(Item(ids::kWelcomeText)), (std::vector<std::u16string>{u"Welcome", u"Second"}));
+  EXPECT_EQ(wizard_->wizard_buttons(), kWizNext);
+  Press(kBackButton);  // not enabled: nothing happens
+  EXPECT_EQ(wizard_->active(), static_cast<size_t>(kStartPage));
+
+  Press(kNextButton);
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kLicensePage));
+  EXPECT_EQ(wizard_->wizard_buttons(), kWizBack);
+  EXPECT_EQ(TextBoxText(Item(ids::kAgreement)), AgreementText(false));
+  EXPECT_GT(InkIn(Item(ids::kAgreement)), 200);
+  Press(kNextButton);
+  EXPECT_EQ(wizard_->active(), static_cast<size_t>(kLicensePage));
+  Tap(Item(ids::kAccept));
+  EXPECT_EQ(wizard_->wizard_buttons(), kWizBack | kWizNext);
+  Tap(Item(ids::kAccept));
+  EXPECT_EQ(wizard_->wizard_buttons(), kWizBack);
+  Tap(Item(ids::kAccept));
+
+  // One device and one desktop program: the check goes straight to the
+  // desktop destination.
+  Press(kNextButton);
+  EXPECT_EQ(wizard_->active(), static_cast<size_t>(kDesktopPage));
+  EXPECT_TRUE(state_.armFlag);
+  Tap(Item(ids::kDesktopComplete));
+  Press(kNextButton);
+  // The desktop worker, then the device worker ran; the finish page shows.
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kFinishPage));
+  ASSERT_EQ(commands_.size(), 1u);
+  EXPECT_NE(commands_[0].find("INSTALLDATA=1"), std::string::npos);
+  EXPECT_EQ(state_.resultCode, installer::kResultSuccess);
+  EXPECT_EQ(GetWindowText(Item(ids::kFinishHeading)), u"Congratulations!");
+  EXPECT_EQ(link_.files.count(u"\\Temp\\sirwand.cab"), 1u);
+  // The package's restart flag is set: the device is asked to restart.
+  ASSERT_FALSE(link_.started.empty());
+  EXPECT_EQ(link_.started.back(), (std::pair<std::u16string, std::u16string>{u"\\Windows\\VrReset.exe", u"ShowMsg"}));
+  EXPECT_EQ(wizard_->wizard_buttons(), kWizFinish);
+  EXPECT_FALSE(IsWindowEnabled(wizard_->Button(kCancelButton)));
+  Press(kCancelButton);
+  EXPECT_FALSE(wizard_->ended());
+  Press(kFinishButton);
+  EXPECT_TRUE(wizard_->ended());
+  EXPECT_EQ(opened_, (std::vector<std::string>{"ReadmeEn.txt"}));
+}
+
+TEST_F(SetupWizardTest, BackLinksSkipTheSystemCheck) {
+  Build(2, false);
+  Press(kNextButton);
+  Tap(Item(ids::kAccept));
+  Press(kNextButton);
+  // Two device programs: the setup type comes first.
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kInstallTypePage));
+  Tap(Item(ids::kCustom));
+  Press(kNextButton);
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kCustomPage));
+  Press(kBackButton);
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kInstallTypePage));
+  Press(kBackButton);
+  EXPECT_EQ(wizard_->active(), static_cast<size_t>(kLicensePage));
+  Press(kBackButton);
+  EXPECT_EQ(wizard_->active(), static_cast<size_t>(kStartPage));
+}
+
+TEST_F(SetupWizardTest, CustomPageWithNothingCheckedReportsEverythingInstalled) {
+  Build(2, false);
+  Press(kNextButton);
+  Tap(Item(ids::kAccept));
+  Press(kNextButton);
+  Tap(Item(ids::kCustom));
+  Press(kNextButton);
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kCustomPage));
+  const HWND list = Item(ids::kProgramList);
+  ASSERT_EQ(CheckListCount(list), 3u);
+  EXPECT_EQ(GetWindowText(Item(ids::kDescription)), u"Handwriting");
+  CheckListTapItem(list, 2, true);
+  EXPECT_TRUE(CheckListIsChecked(list, 2));
+  EXPECT_EQ(GetWindowText(Item(ids::kDescription)), u"Command-line tools");
+  CheckListTapItem(list, 2, true);
+  Press(kNextButton);
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kFinishPage));
+  EXPECT_EQ(state_.resultCode, installer::kResultAllInstalled);
+  EXPECT_EQ(GetWindowText(Item(ids::kFinishHeading)), u"Setup Failed!");
+  EXPECT_EQ(GetWindowText(Item(ids::kFinishMessage)), u"This Vorelith Package is already installed.");
+  EXPECT_TRUE(link_.started.empty());  // no restart
+  Press(kFinishButton);
+  EXPECT_TRUE(wizard_->ended());
+  EXPECT_TRUE(opened_.empty());  // no readme
+}
+
+TEST_F(SetupWizardTest, NoConnectionEndsOnTheFailurePage) {
+  link_.connectResult = ConnectResult::TimedOut;
+  Build(1, false);
+  Press(kNextButton);
+  Tap(Item(ids::kAccept));
+  Press(kNextButton);
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kFinishPage));
+  EXPECT_EQ(GetWindowText(Item(ids::kFinishMessage)), u"Error while connecting to the device");
+}
+
+TEST_F(SetupWizardTest, ArabicModeMirrorsTheSheetAndExchangesBackAndNext) {
+  Build(1, true);
+  const HWND back = wizard_->Button(kBackButton);
+  const HWND next = wizard_->Button(kNextButton);
+  EXPECT_EQ(GetWindowText(next), u"< &التالي");
+  EXPECT_EQ(GetWindowText(back), u"&السابق >");
+  EXPECT_EQ(GetWindowText(wizard_->Button(kCancelButton)), u"إلغاء");
+  EXPECT_EQ(GetWindowText(wizard_->Button(kFinishButton)), u"إنهاء");
+  EXPECT_EQ(GetWindowText(wizard_->Button(kHelpButton)), u"مساعدة");
+  RECT back_rect{}, next_rect{}, cancel_rect{}, help_rect{}, sheet_rect{};
+  GetWindowRect(wizard_->Button(kHelpButton), &help_rect);
+  GetWindowRect(back, &back_rect);
+  GetWindowRect(next, &next_rect);
+  GetWindowRect(wizard_->Button(kCancelButton), &cancel_rect);
+  GetWindowRect(wizard_->window(), &sheet_rect);
+  // Mirrored: Help, then Cancel from the left edge; after the exchange Back
+  // lies left of Next.
+  EXPECT_LT(help_rect.left, cancel_rect.left);
+  EXPECT_LT(cancel_rect.left, back_rect.left);
+  EXPECT_LT(back_rect.left, next_rect.left);
+  // The page sits left of the watermark, its texts Arabic.
+  RECT page_rect{};
+  GetWindowRect(Page(), &page_rect);
+  EXPECT_EQ(page_rect.left, sheet_rect.left);
+  EXPECT_EQ(GetWindowText(wizard_->window()), u"إعداد برنامج سيرواند");
+  EXPECT_EQ(RichTextParagraphs(Item(ids::kWelcomeText)),
+            (std::vector<std::u16string>{u"\u0645\u0631\u062D\u0628\u0627"}));
+
+  Press(kNextButton);
+  Tap(Item(ids::kAccept));
+  Press(kNextButton);
+  Tap(Item(ids::kDesktopComplete));
+  Press(kNextButton);
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kFinishPage));
+  EXPECT_EQ(GetWindowText(Item(ids::kFinishHeading)), u"تهانينا!");
+  // Finish takes Next's place and is not covered by Back.
+  RECT finish_rect{};
+  GetWindowRect(wizard_->Button(kFinishButton), &finish_rect);
+  EXPECT_EQ(finish_rect, next_rect);
+  EXPECT_TRUE(IsWindowVisible(wizard_->Button(kFinishButton)));
+  EXPECT_FALSE(IsWindowEnabled(wizard_->Button(kCancelButton)));
+  Press(kFinishButton);
+  EXPECT_EQ(opened_, (std::vector<std::string>{"ReadmeAr.txt"}));
+}
+
+TEST_F(SetupWizardTest, FindWindowByTextMatchesTheWindowThenItsChildrenExactly) {
+  Build(1, false);
+  EXPECT_EQ(WizardSheet::FindWindowByText(wizard_->window(), GetWindowText(wizard_->window())), wizard_->window());
+  EXPECT_EQ(WizardSheet::FindWindowByText(wizard_->window(), u"Cancel"), wizard_->Button(kCancelButton));
+  // Inside a page, a grandchild of the sheet.
+  Press(kNextButton);
+  EXPECT_EQ(WizardSheet::FindWindowByText(wizard_->window(), u"Please read the following license agreement"),
+            Item(ids::kLicenseHeading));
+  EXPECT_EQ(WizardSheet::FindWindowByText(wizard_->window(), u"cancel"), 0u);
+  EXPECT_EQ(WizardSheet::FindWindowByText(wizard_->window(), u"Cancel "), 0u);
+  EXPECT_EQ(WizardSheet::FindWindowByText(0, u"Cancel"), 0u);
+}
+
+}  // namespace
+}  // namespace sirwand::setupwizard
