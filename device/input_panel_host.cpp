@@ -16,8 +16,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int32_t kScreenWidth = ScreenBuffer::kWidth;
-constexpr int32_t kScreenHeight = ScreenBuffer::kHeight;
+constexpr int32_t kScreenWidth = ScreenBuffer::kDeviceWidth;
+constexpr int32_t kScreenHeight = ScreenBuffer::kDeviceHeight;
 constexpr int32_t kDefaultPanelHeight = 16;
 // An input method may ask for a taller panel, up to half the screen.
 constexpr int32_t kMaxPanelHeight = kScreenHeight / 2;

@@ -56,7 +56,7 @@ class DirtyWindows {
  private:
   void AddPixel(int64_t x, int64_t y) {
     // Off the screen there is no window to repaint.
-    if (x < 0 || y < 0 || x >= platform::ScreenBuffer::kWidth || y >= platform::ScreenBuffer::kHeight) return;
+    if (x < 0 || y < 0 || x >= platform::ScreenBuffer::kDeviceWidth || y >= platform::ScreenBuffer::kDeviceHeight) return;
     const platform::POINT pixel{static_cast<int32_t>(x), static_cast<int32_t>(y)};
     const platform::HWND window = platform::WindowFromPoint(pixel);
     if (window == 0) return;
@@ -88,7 +88,7 @@ class DirtyWindows {
     const int64_t other_delta = along_x ? (start.x == a.x && start.y == a.y ? dy : -dy)
                                         : (start.x == a.x && start.y == a.y ? dx : -dx);
     const int64_t long_start = along_x ? start.x : start.y;
-    const int64_t limit = along_x ? platform::ScreenBuffer::kWidth : platform::ScreenBuffer::kHeight;
+    const int64_t limit = along_x ? platform::ScreenBuffer::kDeviceWidth : platform::ScreenBuffer::kDeviceHeight;
     const int64_t first = std::max<int64_t>(0, -1 - long_start);
     const int64_t last = std::min<int64_t>(long_delta, limit - long_start);
     for (int64_t step = first; step <= last; ++step) {

@@ -61,12 +61,12 @@ bool SaveScreenshot(const std::string& path) {
   return written;
 }
 
-static_assert(kScreenShotWidth == ScreenBuffer::kWidth && kScreenShotHeight == ScreenBuffer::kHeight);
+static_assert(kScreenShotWidth == ScreenBuffer::kDeviceWidth && kScreenShotHeight == ScreenBuffer::kDeviceHeight);
 
 std::vector<uint32_t> ReadScreenPixels() {
   ScreenBuffer* screen = ScreenBuffer::Instance();
-  if (screen == nullptr) return {};
-  return std::vector<uint32_t>(screen->pixels(), screen->pixels() + ScreenBuffer::kWidth * ScreenBuffer::kHeight);
+  if (screen == nullptr || screen->width() != kScreenShotWidth || screen->height() != kScreenShotHeight) return {};
+  return std::vector<uint32_t>(screen->pixels(), screen->pixels() + kScreenShotWidth * kScreenShotHeight);
 }
 
 std::vector<ScreenWindow> ListScreenWindows() {

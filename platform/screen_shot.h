@@ -20,7 +20,8 @@ bool IsDisplayAttached();
 // the file cannot be written.
 bool SaveScreenshot(const std::string& path);
 // The screen as it is now, kScreenShotWidth by kScreenShotHeight pixels
-// 0x00RRGGBB, row after row; empty when the screen cannot be reached.
+// 0x00RRGGBB, row after row; empty when the screen cannot be reached or is
+// not the device's.
 inline constexpr int32_t kScreenShotWidth = 240;
 inline constexpr int32_t kScreenShotHeight = 320;
 std::vector<uint32_t> ReadScreenPixels();
