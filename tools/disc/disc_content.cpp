@@ -35,6 +35,74 @@ void AppendEscaped(std::string& rtf, char16_t unit) {
   }
 }
 
+// A cairo picture reduced to the palette of the disc's 8-bit pictures: a
+// 6 x 6 x 6 colour cube, then 40 greys.
+PaletteImage Quantise(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int kWidth = cairo_image_surface_get_width(surface);
+  const int kHeight = cairo_image_surface_get_height(surface);
+  PaletteImage image;
+  image.width = kWidth;
+  image.height = kHeight;
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        image.palette.push_back(static_cast<uint32_t>(r * 51) << 16 | static_cast<uint32_t>(g * 51) << 8 |
+                                static_cast<uint32_t>(b * 51));
+  for (int i = 0; i < 40; ++i) {
+    const uint32_t v = static_cast<uint32_t>(i * 255 / 39);
+    image.palette.push_back(v << 16 | v << 8 | v);
+  }
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  image.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      uint32_t pixel = 0;
+      std::copy_n(data + y * stride + x * 4, 4, reinterpret_cast<unsigned char*>(&pixel));
+      const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
+                b = static_cast<int>(pixel & 0xFF);
+      image.pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(((r + 25) / 51) * 36 + ((g + 25) / 51) * 6 + (b + 25) / 51);
+    }
+  }
+  return image;
+}
+
+// The same picture at 24 bits a pixel.
+TrueColourImage TrueColour(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  TrueColourImage image;
+  image.width = cairo_image_surface_get_width(surface);
+  image.height = cairo_image_surface_get_height(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      uint32_t pixel = 0;
+      std::copy_n(data + y * stride + x * 4, 4, reinterpret_cast<unsigned char*>(&pixel));
+      image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
+          pixel & 0x00FFFFFFu;
+    }
+  }
+  return image;
+}
+
+void ShowCentredText(cairo_t* cr, int width, const char* utf8, const char* font, double y) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* description = pango_font_description_from_string(font);
+  pango_layout_set_font_description(layout, description);
+  pango_layout_set_text(layout, utf8, -1);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_move_to(cr, (width - w) / 2.0, y);
+  pango_cairo_show_layout(cr, layout);
+  pango_font_description_free(description);
+  g_object_unref(layout);
+}
+
 }  // namespace
 
 std::string WelcomeRtf(const std::vector<std::u16string>& paragraphs, bool arabic) {
@@ -80,6 +148,35 @@ std::vector<uint8_t> EncodeBmp(const PaletteImage& image) {
   return out;
 }
 
+std::vector<uint8_t> EncodeBmp(const TrueColourImage& image) {
+  const uint32_t stride = (3u * static_cast<uint32_t>(image.width) + 3u) & ~3u;
+  const uint32_t offset = 14 + 40;
+  const uint32_t imageBytes = stride * static_cast<uint32_t>(image.height);
+  std::vector<uint8_t> out;
+  out.push_back('B');
+  out.push_back('M');
+  PutLe(out, offset + imageBytes, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, offset, 4);
+  PutLe(out, 40, 4);
+  PutLe(out, static_cast<uint32_t>(image.width), 4);
+  PutLe(out, static_cast<uint32_t>(image.height), 4);  // positive: bottom-up
+  PutLe(out, 1, 2);
+  PutLe(out, 24, 2);
+  PutLe(out, 0, 4);  // no compression
+  PutLe(out, imageBytes, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, 0, 4);
+  for (int32_t y = image.height - 1; y >= 0; --y) {
+    for (int32_t x = 0; x < image.width; ++x)
+      PutLe(out, image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)], 3);
+    out.insert(out.end(), stride - 3u * static_cast<uint32_t>(image.width), 0);
+  }
+  return out;
+}
+
 PaletteImage SplashImage() {
   constexpr int kWidth = 400;
   constexpr int kHeight = 240;
@@ -99,52 +196,46 @@ PaletteImage SplashImage() {
   cairo_curve_to(cr, 140, 150, 220, 230, 360, 180);
   cairo_stroke(cr);
 
-  auto text = [&](const char* utf8, const char* font, double y) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* description = pango_font_description_from_string(font);
-    pango_layout_set_font_description(layout, description);
-    pango_layout_set_text(layout, utf8, -1);
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(layout, &w, &h);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_move_to(cr, (kWidth - w) / 2.0, y);
-    pango_cairo_show_layout(cr, layout);
-    pango_font_description_free(description);
-    g_object_unref(layout);
-  };
-  text("سيرواند", "Sans Bold 40", 30);
-  text("Vorelith Sirwand", "Sans 22", 115);
-  cairo_surface_flush(surface);
-
-  // Colours: a 6 x 6 x 6 cube, then 40 greys.
-  PaletteImage image;
-  image.width = kWidth;
-  image.height = kHeight;
-  for (int r = 0; r < 6; ++r)
-    for (int g = 0; g < 6; ++g)
-      for (int b = 0; b < 6; ++b)
-        image.palette.push_back(static_cast<uint32_t>(r * 51) << 16 | static_cast<uint32_t>(g * 51) << 8 |
-                                static_cast<uint32_t>(b * 51));
-  for (int i = 0; i < 40; ++i) {
-    const uint32_t v = static_cast<uint32_t>(i * 255 / 39);
-    image.palette.push_back(v << 16 | v << 8 | v);
-  }
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  image.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      uint32_t pixel = 0;
-      std::copy_n(data + y * stride + x * 4, 4, reinterpret_cast<unsigned char*>(&pixel));
-      const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
-                b = static_cast<int>(pixel & 0xFF);
-      image.pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] =
-          static_cast<uint8_t>(((r + 25) / 51) * 36 + ((g + 25) / 51) * 6 + (b + 25) / 51);
-    }
-  }
+  ShowCentredText(cr, kWidth, "سيرواند", "Sans Bold 40", 30);
+  ShowCentredText(cr, kWidth, "Vorelith Sirwand", "Sans 22", 115);
+  PaletteImage image = Quantise(surface);
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   return image;
+}
+
+namespace {
+
+// The watermark's picture: a deep band with a stroke of ink and the
+// product's name, the Arabic one with the Arabic name first.
+cairo_surface_t* DrawWatermark(bool arabic) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWatermarkWidth, kWatermarkHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, kWatermarkHeight);
+  cairo_pattern_add_color_stop_rgb(band, 0, 0.05, 0.20, 0.40);
+  cairo_pattern_add_color_stop_rgb(band, 1, 0.00, 0.45, 0.55);
+  cairo_set_source(cr, band);
+  cairo_paint(cr);
+  cairo_pattern_destroy(band);
+  cairo_set_source_rgb(cr, 1, 0.85, 0.35);
+  cairo_set_line_width(cr, 5);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 20, 260);
+  cairo_curve_to(cr, 60, 220, 100, 300, 144, 250);
+  cairo_stroke(cr);
+  ShowCentredText(cr, kWatermarkWidth, arabic ? "سيرواند" : "Sirwand", "Sans Bold 24", 40);
+  ShowCentredText(cr, kWatermarkWidth, arabic ? "Sirwand" : "سيرواند", "Sans 16", 90);
+  cairo_destroy(cr);
+  return surface;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WatermarkBmp(bool arabic, bool trueColour) {
+  cairo_surface_t* surface = DrawWatermark(arabic);
+  std::vector<uint8_t> bytes = trueColour ? EncodeBmp(TrueColour(surface)) : EncodeBmp(Quantise(surface));
+  cairo_surface_destroy(surface);
+  return bytes;
 }
 
 }  // namespace sirwand::tools

@@ -1,7 +1,7 @@
 #pragma once
 
 // The files of the installation disc that are made rather than copied: the
-// welcome texts as RTF, the splash bitmap.
+// welcome texts as RTF, the splash and watermark bitmaps.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,23 @@ struct PaletteImage {
 };
 std::vector<uint8_t> EncodeBmp(const PaletteImage& image);
 
+// A 24-bit image in the BMP format (bottom-up rows of blue, green, red,
+// each padded to four bytes).
+struct TrueColourImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, width * height, top row first
+};
+std::vector<uint8_t> EncodeBmp(const TrueColourImage& image);
+
 // The splash picture: the product's name in English and Arabic.
 PaletteImage SplashImage();
+
+// The wizard's watermark (the band beside the first and last pages) as a
+// BMP file: English or Arabic, at 24 bits a pixel for displays of more than
+// 256 colours or with an 8-bit palette for the others.
+inline constexpr int32_t kWatermarkWidth = 164;
+inline constexpr int32_t kWatermarkHeight = 336;
+std::vector<uint8_t> WatermarkBmp(bool arabic, bool trueColour);
 
 }  // namespace sirwand::tools

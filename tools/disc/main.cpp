@@ -1,6 +1,7 @@
 // sirwand-disc build --out DIR [--package FILE]: lays out the installation
-// disc from this build: "Script.scp", the device package in each processor
-// folder under "Cabs", the welcome texts, readmes and splash picture, and
+// disc from this build: "Script.scp", the device package (this build's own
+// unless FILE is given) in each processor folder under "Cabs", the welcome
+// texts, readmes, splash picture and watermarks, and
 // the command-line tools with their quiet setup program under
 // "Cabs/PC_PC". Whatever it cannot find it names on standard error, and the
 // exit status is then 1 (2 for a usage error).
@@ -78,11 +79,9 @@ class Disc {
   }
 
   void DevicePackages(const std::optional<fs::path>& package) {
-    if (!package) {
-      Missing("the device package: build it with sirwand-package and pass it with --package FILE");
-      return;
-    }
-    for (const char* folder : kProcessorFolders) Copy(*package, out_ / "Cabs" / folder / kPackageName, "the device package");
+    // Without --package the disc takes the package this build packs.
+    const fs::path file = package ? *package : fs::path(SIRWAND_DEFAULT_PACKAGE);
+    for (const char* folder : kProcessorFolders) Copy(file, out_ / "Cabs" / folder / kPackageName, "the device package");
   }
 
   void DesktopTools() {
@@ -109,6 +108,20 @@ class Disc {
     const std::vector<uint8_t> splash = tools::EncodeBmp(tools::SplashImage());
     if (!WriteFile(out_ / "splash.bmp", std::string_view(reinterpret_cast<const char*>(splash.data()), splash.size())))
       Missing("splash.bmp");
+    // The installer picks the watermark by its resource number: 133 and 141
+    // (English, Arabic) for displays of 8 bits a pixel and more, 134 and 142
+    // for the others.
+    struct Watermark {
+      const char* name;
+      bool arabic;
+      bool trueColour;
+    };
+    for (const Watermark& mark : {Watermark{"Watermark133.bmp", false, true}, Watermark{"Watermark134.bmp", false, false},
+                                  Watermark{"Watermark141.bmp", true, true}, Watermark{"Watermark142.bmp", true, false}}) {
+      const std::vector<uint8_t> bytes = tools::WatermarkBmp(mark.arabic, mark.trueColour);
+      if (!WriteFile(out_ / mark.name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        Missing(mark.name);
+    }
   }
 
   void Script() {

@@ -7,6 +7,7 @@
 
 #include "installer/desktop_install.h"
 #include "installer/system_check.h"
+#include "platform/bmp_file.h"
 #include "platform/pc_folder.h"
 #include "tests/support/scoped_device_folder.h"
 #include "tests/support/tool_run.h"
@@ -68,12 +69,43 @@ TEST_F(DiscTest, LaysOutEveryFileTheInstallerReads) {
   EXPECT_GT(script->PCPrograms()[0].completeSize, script->PCPrograms()[0].minimumSize);
 }
 
-TEST_F(DiscTest, NamesTheMissingDevicePackage) {
-  const auto result = RunTool("sirwand-disc", {"build", "--out", disc_.string()});
+TEST_F(DiscTest, TakesTheBuildsOwnPackageUnlessOneIsNamed) {
+  // Without --package the disc carries the cabinet this build packs.
+  const auto built = RunTool("sirwand-disc", {"build", "--out", disc_.string()});
+  EXPECT_EQ(built.Err.find("device package"), std::string::npos) << built.Err;
+  for (const char* folder : {"HPC_ARM", "PPC_ARM", "PPC_SH3", "PPC_MIPS"})
+    EXPECT_EQ(ReadTextFile(disc_ / "Cabs" / folder / "Sirwand.cab").substr(0, 4), "MSCF") << folder;
+
+  // A named package that is not there is named, and the disc is incomplete.
+  const fs::path other = scratch_.root() / "other";
+  const auto result = RunTool("sirwand-disc", {"build", "--out", other.string(), "--package",
+                                               (scratch_.root() / "absent.cab").string()});
   EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_NE(result.Err.find("missing the device package"), std::string::npos) << result.Err;
-  EXPECT_TRUE(fs::is_regular_file(disc_ / "Script.scp"));
+  EXPECT_TRUE(fs::is_regular_file(other / "Script.scp"));
   EXPECT_EQ(RunTool("sirwand-disc", {"build"}).ExitStatus, 2);
+}
+
+TEST_F(DiscTest, WatermarksInBothLanguagesAndBothDepths) {
+  ASSERT_NE(RunTool("sirwand-disc", {"build", "--out", disc_.string(), "--package", package_.string()}).ExitStatus, 2);
+  struct Case {
+    const char* file;
+    uint16_t bitsPerPixel;
+  };
+  std::vector<std::vector<uint32_t>> pixels;
+  for (const Case& c : {Case{"Watermark133.bmp", 24}, Case{"Watermark134.bmp", 8}, Case{"Watermark141.bmp", 24},
+                        Case{"Watermark142.bmp", 8}}) {
+    std::string error;
+    const auto dib = platform::ReadBmpFile(disc_ / c.file, &error);
+    ASSERT_TRUE(dib.has_value()) << c.file << ": " << error;
+    EXPECT_EQ(dib->bits_per_pixel, c.bitsPerPixel) << c.file;
+    EXPECT_EQ(dib->width, 164) << c.file;
+    EXPECT_EQ(dib->height, 336) << c.file;
+    pixels.push_back(dib->pixels);
+  }
+  // The English and Arabic pictures differ (the names change places).
+  EXPECT_NE(pixels[0], pixels[2]);
+  EXPECT_NE(pixels[1], pixels[3]);
 }
 
 TEST_F(DiscTest, DesktopInstallationFromTheDiscIntoAPcFolder) {
