@@ -82,23 +82,30 @@ class WordRoadTest : public ::testing::Test {
     fs::create_directories(shots_);
   }
 
-  // Starts the device as a person would after installing the handwriting
-  // input method: the touch driver the registry names is the stub.
+  // Starts the device as the build's default folder is started: a fresh
+  // device's values, then `start`, which puts the stub in the plain
+  // driver's place for the handwriting input method.
   void Start() {
-    device_.WithRegistry([] {
-      SetDriverName(u"Tavrel.dll");
-      return 0;
-    });
+    ASSERT_EQ(device_.Run("sirwand-device", {"prepare"}).ExitStatus, 0);
     const ToolResult start = device_.Run("sirwand-device", {"start"});
     ASSERT_EQ(start.ExitStatus, 0) << start.Err;
-    // The handwriting input method is shown once its toolbar is on the screen.
-    ASSERT_TRUE(PollUntil(
+    // A fresh device greets the user with the first-use guide; the pen
+    // reaches the writing panel once its close box is tapped.
+    ASSERT_TRUE(WaitForWindow("SirwandIMGuide"));
+    Shot("guide.png");
+    device_.Tap(235 - 13, 30 + 13);
+    ASSERT_TRUE(WaitForWindow("TchClientWnd"));
+  }
+
+  bool WaitForWindow(const std::string& window_class) {
+    const bool shown = PollUntil(
         [&] {
           const ToolResult windows = device_.Run("sirwand-screen", {"windows"});
-          return windows.Out.find("TchClientWnd") != std::string::npos;
+          return windows.Out.find(window_class) != std::string::npos;
         },
-        std::chrono::seconds(20)))
-        << device_.Run("sirwand-screen", {"windows"}).Out;
+        std::chrono::seconds(20));
+    EXPECT_TRUE(shown) << window_class << " not among\n" << device_.Run("sirwand-screen", {"windows"}).Out;
+    return shown;
   }
 
   // The ink file of `word` in the synthesiser's hand `seed`.
@@ -127,28 +134,27 @@ TEST_F(WordRoadTest, AWordWrittenWithThePenIsTypedAsTheRecogniserReadsIt) {
   Start();
   EXPECT_EQ(device_.Text(), "\n");
   const fs::path ink = WriteInk(u"\u0643\u062A\u0628", 1);
+  const ToolResult read = RunTool("sirwand-recognize", {"--device", device_.root().string(), "--quality",
+                                                        QualityOfOptions(device_), ink.string()});
+  ASSERT_EQ(read.ExitStatus, 0) << read.Err;
+  const std::string expected = WithoutNewline(read.Out);
+  ASSERT_FALSE(expected.empty());
 
   const ToolResult pen = device_.Run("sirwand-screen", {"pen", ink.string()});
   ASSERT_EQ(pen.ExitStatus, 0) << pen.Err;
   // Taken as soon as the pen has lifted, mostly before the word's timer.
   Shot("word-written.png");
 
+  // The input method ends the word with the space key.
   std::string typed;
-  ASSERT_TRUE(PollUntil(
+  PollUntil(
       [&] {
         typed = WithoutNewline(device_.Text());
-        return !typed.empty();
+        return typed == expected + " ";
       },
-      std::chrono::seconds(30)));
-  Shot("word-typed.png");
-
-  const ToolResult read = RunTool("sirwand-recognize", {"--device", device_.root().string(), "--quality",
-                                                        QualityOfOptions(device_), ink.string()});
-  ASSERT_EQ(read.ExitStatus, 0) << read.Err;
-  const std::string expected = WithoutNewline(read.Out);
-  ASSERT_FALSE(expected.empty());
-  // The input method ends a word with a space.
+      std::chrono::seconds(30));
   EXPECT_EQ(typed, expected + " ");
+  Shot("word-typed.png");
 }
 
 }  // namespace
