@@ -23,6 +23,8 @@ bool TextFieldModel::Key(uint8_t virtual_key) {
       text_.erase(caret_ - 1, 1);
       --caret_;
       return true;
+    case VK_SPACE:
+      return Insert(u" ");
     case VK_LEFT:
       if (caret_ < text_.size()) ++caret_;
       break;

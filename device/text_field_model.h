@@ -3,7 +3,8 @@
 // What the host's text field holds: one line of text and a caret, edited as
 // the input panel's callback types into it. The text runs right to left, so
 // the left arrow moves the caret toward the end of the text and the right
-// arrow toward its start; up goes to the start, down to the end. Enter does
+// arrow toward its start; up goes to the start, down to the end; the space
+// key types a space (an input method ends a word with it). Enter does
 // nothing: the field has one line. The text never grows past kMaxUnits (the
 // rest of a longer insertion is dropped).
 
@@ -16,6 +17,7 @@ namespace sirwand::device {
 
 inline constexpr uint8_t VK_BACK = 8;
 inline constexpr uint8_t VK_RETURN = 13;
+inline constexpr uint8_t VK_SPACE = 32;
 inline constexpr uint8_t VK_LEFT = 37;
 inline constexpr uint8_t VK_UP = 38;
 inline constexpr uint8_t VK_RIGHT = 39;

@@ -4,9 +4,13 @@
 // "TchClientWnd" connects to it and sends 16-byte sample blocks: kind 1 has
 // every sample of the touch panel forwarded to the client, in order, instead
 // of the system; kind 2 gives them to the system again; kind 3 gives the
-// block's sample to the system's pen path. Blocks are taken only from the
-// process of the connected client; a client that goes away gets nothing more
-// and the pen returns to the system.
+// block's sample to the system's pen path. Forwarding belongs to the process
+// that asked for it and reaches only a connected client window of that
+// process: a client posts its connection but sends its blocks, so its
+// kind 1 may arrive before its connection, or between the disconnection of
+// its earlier window and the connection of its new one. Kind 2 counts only
+// from the process that asked, kind 3 only from the connected client's; a
+// client that goes away gets nothing more and the pen returns to the system.
 
 #include <unistd.h>
 
@@ -60,11 +64,12 @@ class TouchStub {
   }
 
   void Sample(const platform::TouchSample& sample) {
-    if (forwarding_ && link_.peer != 0) {
+    if (Forwarding()) {
       const auto block = device::EncodeTouchSampleBlock({0, sample});
       if (SendBlock(link_.peer, link_.list, block.data(), device::kTouchSampleBlockSize)) return;
       // The client has gone: the pen is the system's again.
       Forget();
+      forward_process_ = 0;
     }
     Deliver(sample);
   }
@@ -84,7 +89,7 @@ class TouchStub {
         case WM_CHANNEL_BEGIN:
         case WM_CHANNEL_DATA:
         case WM_CHANNEL_END:
-          if (stub->FromClient()) HandleBlockMessage(stub->link_, message, wparam, lparam);
+          HandleBlockMessage(stub->link_, message, wparam, lparam);
           return 0;
         default:
           break;
@@ -99,37 +104,42 @@ class TouchStub {
       return;
     }
     link_.peer = client;
-    forwarding_ = false;
   }
 
   void Forget() {
     link_.peer = 0;
-    forwarding_ = false;
     FreeAllBlocks(link_.list);
   }
 
-  // The block's sender is a thread of the connected client's process.
-  bool FromClient() const {
-    if (link_.peer == 0) return false;
+  // The process of the connected client; 0 when none is connected.
+  int32_t ClientProcess() const {
+    if (link_.peer == 0) return 0;
     int32_t client_process = 0;
-    if (platform::GetWindowThreadProcessId(link_.peer, &client_process) == 0) return false;
-    int32_t sender = platform::CurrentMessageSource().process();
-    if (sender == 0) sender = static_cast<int32_t>(::getpid());
-    return sender == client_process;
+    if (platform::GetWindowThreadProcessId(link_.peer, &client_process) == 0) return 0;
+    return client_process;
   }
+
+  static int32_t Sender() {
+    const int32_t sender = platform::CurrentMessageSource().process();
+    return sender != 0 ? sender : static_cast<int32_t>(::getpid());
+  }
+
+  bool Forwarding() const { return forward_process_ != 0 && ClientProcess() == forward_process_; }
 
   void OnBlock(const uint8_t* bytes, uint32_t size) {
     const auto block = device::DecodeTouchSampleBlock(bytes, size);
     if (!block) return;
+    const int32_t sender = Sender();
     switch (block->kind) {
       case device::kStubStartForwarding:
-        forwarding_ = true;
+        // Not from another process while a client is connected.
+        if (link_.peer == 0 || sender == ClientProcess()) forward_process_ = sender;
         break;
       case device::kStubStopForwarding:
-        forwarding_ = false;
+        if (sender == forward_process_) forward_process_ = 0;
         break;
       case device::kStubDeliverSample:
-        Deliver(block->sample);
+        if (sender == ClientProcess()) Deliver(block->sample);
         break;
       default:
         break;
@@ -142,7 +152,7 @@ class TouchStub {
 
   device::TouchDriverHost host_;
   ChannelLink link_;
-  bool forwarding_ = false;
+  int32_t forward_process_ = 0;  // the process that asked for the samples
 };
 
 // The driver host opens one touch driver at a time.

@@ -154,6 +154,41 @@ TEST_F(DriverHostTest, TheStubLendsThePenToItsClientOnly) {
   EXPECT_EQ(client.blocks().size(), writing.size() + 2);
 }
 
+// A client posts its connection but sends its blocks, so its kind 1 can
+// overtake the connection: on a first connection, and on a reconnection
+// where the old window's disconnection and the new window's connection are
+// still on their way.
+TEST_F(DriverHostTest, TheStubForwardsWhenTheStartOvertakesTheConnection) {
+  SetDriverName(u"Tavrel.dll");
+  ASSERT_TRUE(platform::StartDeviceSystem());
+  const HWND stub = platform::FindWindow(u"TchCtrlWnd", u"TchCtrlWnd");
+  ASSERT_NE(stub, 0u);
+  const TouchSample sample{160, 480, platform::kTouchPenDown};
+
+  StubClient first;
+  ASSERT_TRUE(SendToStub(device::kStubStartForwarding));
+  platform::SendMessage(stub, WM_CHANNEL_CONNECT, first.window(), 0);
+  device::FeedTouchPanel(sample);
+  EXPECT_EQ(first.blocks().size(), 1u);
+
+  StubClient second;
+  ASSERT_TRUE(SendToStub(device::kStubStartForwarding));
+  platform::SendMessage(stub, WM_CHANNEL_DISCONNECT, first.window(), 0);
+  platform::SendMessage(stub, WM_CHANNEL_CONNECT, second.window(), 0);
+  device::FeedTouchPanel(sample);
+  EXPECT_EQ(first.blocks().size(), 1u);
+  EXPECT_EQ(second.blocks().size(), 1u);
+
+  // Another process's start while a client is connected changes nothing,
+  // and it cannot stop the forwarding either.
+  ChildProcess foreign_start(STUB_SENDER, {"1", "0", "0", "0"});
+  EXPECT_EQ(foreign_start.Wait(), 0);
+  ChildProcess foreign_stop(STUB_SENDER, {"2", "0", "0", "0"});
+  EXPECT_EQ(foreign_stop.Wait(), 0);
+  device::FeedTouchPanel(sample);
+  EXPECT_EQ(second.blocks().size(), 2u);
+}
+
 TEST_F(DriverHostTest, ScreenToolSamplesGoThroughTheTouchDriver) {
   SetDriverName(u"Tavrel.dll");
   // Without a driver host, straight to the pen path.

@@ -71,6 +71,7 @@ TEST(TextFieldModelTest, EditsAtTheCaretAsTheKeysSay) {
       {Step::kChar, u"\b", 0, u"\u0628\u0644\u0628", 3},
       {Step::kInsert, u"\t\n\u007F", 0, u"\u0628\u0644\u0628", 3},  // control characters left out
       {Step::kKey, u"", VK_RETURN, u"\u0628\u0644\u0628", 3},
+      {Step::kKey, u"", VK_SPACE, u"\u0628\u0644\u0628 ", 4},  // the key types a space
   };
   TextFieldModel model;
   for (size_t i = 0; i < std::size(steps); ++i) {
