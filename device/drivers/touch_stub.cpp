@@ -20,7 +20,7 @@
 #include "channel/channel_messages.h"
 #include "channel/control_window.h"
 #include "device/touch_driver.h"
-#include "device/touch_sample_block.h"
+#include "channel/touch_sample_block.h"
 #include "platform/messages.h"
 #include "platform/shared_object_table.h"
 #include "platform/window.h"
@@ -65,8 +65,8 @@ class TouchStub {
 
   void Sample(const platform::TouchSample& sample) {
     if (Forwarding()) {
-      const auto block = device::EncodeTouchSampleBlock({0, sample});
-      if (SendBlock(link_.peer, link_.list, block.data(), device::kTouchSampleBlockSize)) return;
+      const auto block = EncodeTouchSampleBlock({0, sample});
+      if (SendBlock(link_.peer, link_.list, block.data(), kTouchSampleBlockSize)) return;
       // The client has gone: the pen is the system's again.
       Forget();
       forward_process_ = 0;
@@ -127,18 +127,18 @@ class TouchStub {
   bool Forwarding() const { return forward_process_ != 0 && ClientProcess() == forward_process_; }
 
   void OnBlock(const uint8_t* bytes, uint32_t size) {
-    const auto block = device::DecodeTouchSampleBlock(bytes, size);
+    const auto block = DecodeTouchSampleBlock(std::span<const uint8_t>(bytes, size));
     if (!block) return;
     const int32_t sender = Sender();
     switch (block->kind) {
-      case device::kStubStartForwarding:
+      case kTouchStartForwarding:
         // Not from another process while a client is connected.
         if (link_.peer == 0 || sender == ClientProcess()) forward_process_ = sender;
         break;
-      case device::kStubStopForwarding:
+      case kTouchStopForwarding:
         if (sender == forward_process_) forward_process_ = 0;
         break;
-      case device::kStubDeliverSample:
+      case kTouchDeliver:
         if (sender == ClientProcess()) Deliver(block->sample);
         break;
       default:

@@ -11,7 +11,7 @@
 #include "channel/channel_messages.h"
 #include "channel/control_window.h"
 #include "device/touch_panel.h"
-#include "device/touch_sample_block.h"
+#include "channel/touch_sample_block.h"
 #include "platform/modules.h"
 #include "platform/utf.h"
 #include "tests/device/device_fixture.h"
@@ -36,9 +36,9 @@ void Tap(int32_t x, int32_t y) {
 
 bool SendToStub(uint8_t kind, TouchSample sample = {}) {
   const HWND stub = platform::FindWindow(u"TchCtrlWnd", u"TchCtrlWnd");
-  const auto bytes = device::EncodeTouchSampleBlock({kind, sample});
+  const auto bytes = EncodeTouchSampleBlock({kind, sample});
   BlockList list;
-  return stub != 0 && SendBlock(stub, list, bytes.data(), device::kTouchSampleBlockSize);
+  return stub != 0 && SendBlock(stub, list, bytes.data(), kTouchSampleBlockSize);
 }
 
 using DriverHostTest = DeviceSystemTest;
@@ -95,7 +95,7 @@ TEST_F(DriverHostTest, TheStubLendsThePenToItsClientOnly) {
   platform::SendMessage(stub, WM_CHANNEL_CONNECT, client.window(), 0);
 
   // Kind 1: every sample goes to the client, in order, and not to the system.
-  ASSERT_TRUE(SendToStub(device::kStubStartForwarding));
+  ASSERT_TRUE(SendToStub(kTouchStartForwarding));
   const std::vector<TouchSample> writing{{160, 480, platform::kTouchPenDown},
                                          {164, 484, platform::kTouchPenMove},
                                          {-4, 90000, platform::kTouchPenMove},
@@ -112,10 +112,10 @@ TEST_F(DriverHostTest, TheStubLendsThePenToItsClientOnly) {
 
   // Kind 3: the sample handed back reaches the system's pen path. Anything
   // forwarded before it would have come first.
-  ASSERT_TRUE(SendToStub(device::kStubDeliverSample, {35 * 4, 120 * 4, 7}));
+  ASSERT_TRUE(SendToStub(kTouchDeliver, {35 * 4, 120 * 4, 7}));
   ASSERT_TRUE(recorder.WaitFor(1));
   EXPECT_EQ(recorder.events(), (std::vector<Event>{{platform::WM_LBUTTONDOWN, 15, 20}}));
-  ASSERT_TRUE(SendToStub(device::kStubDeliverSample, {35 * 4, 120 * 4, 13}));
+  ASSERT_TRUE(SendToStub(kTouchDeliver, {35 * 4, 120 * 4, 13}));
   ASSERT_TRUE(recorder.WaitFor(2));
   EXPECT_EQ(client.blocks().size(), writing.size());
 
@@ -126,7 +126,7 @@ TEST_F(DriverHostTest, TheStubLendsThePenToItsClientOnly) {
   EXPECT_EQ(client.blocks().size(), writing.size() + 2);
 
   // Kind 2: the system has the pen again.
-  ASSERT_TRUE(SendToStub(device::kStubStopForwarding));
+  ASSERT_TRUE(SendToStub(kTouchStopForwarding));
   recorder.Clear();
   Tap(40, 130);
   ASSERT_TRUE(recorder.WaitFor(2));
@@ -144,9 +144,9 @@ TEST_F(DriverHostTest, TheStubLendsThePenToItsClientOnly) {
 
   // A client that leaves gets nothing more, and its blocks are not taken
   // any longer.
-  ASSERT_TRUE(SendToStub(device::kStubStartForwarding));
+  ASSERT_TRUE(SendToStub(kTouchStartForwarding));
   platform::SendMessage(stub, WM_CHANNEL_DISCONNECT, 0, 0);
-  ASSERT_TRUE(SendToStub(device::kStubStartForwarding));
+  ASSERT_TRUE(SendToStub(kTouchStartForwarding));
   recorder.Clear();
   Tap(42, 132);
   ASSERT_TRUE(recorder.WaitFor(2));
@@ -166,13 +166,13 @@ TEST_F(DriverHostTest, TheStubForwardsWhenTheStartOvertakesTheConnection) {
   const TouchSample sample{160, 480, platform::kTouchPenDown};
 
   StubClient first;
-  ASSERT_TRUE(SendToStub(device::kStubStartForwarding));
+  ASSERT_TRUE(SendToStub(kTouchStartForwarding));
   platform::SendMessage(stub, WM_CHANNEL_CONNECT, first.window(), 0);
   device::FeedTouchPanel(sample);
   EXPECT_EQ(first.blocks().size(), 1u);
 
   StubClient second;
-  ASSERT_TRUE(SendToStub(device::kStubStartForwarding));
+  ASSERT_TRUE(SendToStub(kTouchStartForwarding));
   platform::SendMessage(stub, WM_CHANNEL_DISCONNECT, first.window(), 0);
   platform::SendMessage(stub, WM_CHANNEL_CONNECT, second.window(), 0);
   device::FeedTouchPanel(sample);
@@ -203,7 +203,7 @@ TEST_F(DriverHostTest, ScreenToolSamplesGoThroughTheTouchDriver) {
   ASSERT_TRUE(platform::StartDeviceSystem());
   StubClient client;
   platform::SendMessage(platform::FindWindow(u"TchCtrlWnd", u"TchCtrlWnd"), WM_CHANNEL_CONNECT, client.window(), 0);
-  ASSERT_TRUE(SendToStub(device::kStubStartForwarding));
+  ASSERT_TRUE(SendToStub(kTouchStartForwarding));
   recorder.Clear();
   ToolResult tap = RunTool("sirwand-screen", {"tap", "50", "140"});
   EXPECT_EQ(tap.ExitStatus, 0) << tap.Err;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "channel/block_channel.h"
-#include "device/touch_sample_block.h"
+#include "channel/touch_sample_block.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -30,7 +30,7 @@ class StubClient {
       platform::SetWindowLongPtr(link_.window, platform::GWLP_USERDATA, reinterpret_cast<platform::LPARAM>(this));
       link_.handler = [this](const uint8_t* bytes, uint32_t size, uint32_t) {
         std::lock_guard lock(mutex_);
-        blocks_.push_back(device::DecodeTouchSampleBlock(bytes, size).value_or(device::TouchSampleBlock{0xFF, {}}));
+        blocks_.push_back(DecodeTouchSampleBlock(std::span<const uint8_t>(bytes, size)).value_or(TouchSampleBlock{0xFF, {}}));
       };
       made.set_value(link_.window);
       platform::MSG message;
@@ -45,7 +45,7 @@ class StubClient {
   }
 
   platform::HWND window() const { return window_; }
-  std::vector<device::TouchSampleBlock> blocks() {
+  std::vector<TouchSampleBlock> blocks() {
     std::lock_guard lock(mutex_);
     return blocks_;
   }
@@ -68,7 +68,7 @@ class StubClient {
   platform::HWND window_ = 0;
   ChannelLink link_;
   std::mutex mutex_;
-  std::vector<device::TouchSampleBlock> blocks_;
+  std::vector<TouchSampleBlock> blocks_;
 };
 
 }  // namespace sirwand::testing

@@ -1,5 +1,5 @@
-// The driver host's pieces that need no other process: the stub's sample
-// blocks, the text field's editing, the keyboard's keys.
+// The driver host's pieces that need no other process: the touch panel's
+// messages, the text field's editing, the keyboard's keys.
 
 #include <gtest/gtest.h>
 
@@ -9,32 +9,10 @@
 #include "device/keyboard/keyboard_layout.h"
 #include "device/text_field_model.h"
 #include "device/touch_panel.h"
-#include "device/touch_sample_block.h"
 #include "engine/words/arabic_letters.h"
 
 namespace sirwand::device {
 namespace {
-
-TEST(TouchSampleBlockTest, EncodesLittleEndianAndDecodesOnlySixteenBytes) {
-  const TouchSampleBlock block{kStubDeliverSample, {-3, 1283, 13}};
-  const auto bytes = EncodeTouchSampleBlock(block);
-  const std::array<uint8_t, 16> expected{3, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 0x03, 0x05, 0, 0, 13, 0, 0, 0};
-  EXPECT_EQ(bytes, expected);
-
-  // The reserved bytes are ignored; the fields come back as they went.
-  auto with_reserved = bytes;
-  with_reserved[1] = 0xAA;
-  with_reserved[3] = 0x55;
-  const auto decoded = DecodeTouchSampleBlock(with_reserved.data(), 16);
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->kind, kStubDeliverSample);
-  EXPECT_EQ(decoded->sample.x, -3);
-  EXPECT_EQ(decoded->sample.y, 1283);
-  EXPECT_EQ(decoded->sample.flags, 13u);
-
-  for (uint32_t size : {0u, 15u, 17u}) EXPECT_FALSE(DecodeTouchSampleBlock(bytes.data(), size)) << size;
-  EXPECT_FALSE(DecodeTouchSampleBlock(nullptr, 16));
-}
 
 TEST(TouchPanelTest, PositionsSurviveTheMessageWithTheirSigns) {
   for (const platform::TouchSample sample : {platform::TouchSample{0, 0, 7}, platform::TouchSample{-8, 1279, 13},

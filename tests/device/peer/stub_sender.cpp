@@ -5,20 +5,20 @@
 #include <cstdlib>
 
 #include "channel/block_channel.h"
-#include "device/touch_sample_block.h"
+#include "channel/touch_sample_block.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
   using namespace sirwand;
   if (argc != 5) return 2;
-  device::TouchSampleBlock block;
+  TouchSampleBlock block;
   block.kind = static_cast<uint8_t>(std::atoi(argv[1]));
   block.sample.x = std::atoi(argv[2]);
   block.sample.y = std::atoi(argv[3]);
   block.sample.flags = static_cast<uint32_t>(std::atoi(argv[4]));
   const platform::HWND stub = platform::FindWindow(u"TchCtrlWnd", u"TchCtrlWnd");
   if (stub == 0) return 1;
-  const auto bytes = device::EncodeTouchSampleBlock(block);
+  const auto bytes = EncodeTouchSampleBlock(block);
   BlockList list;
-  return SendBlock(stub, list, bytes.data(), device::kTouchSampleBlockSize) ? 0 : 1;
+  return SendBlock(stub, list, bytes.data(), kTouchSampleBlockSize) ? 0 : 1;
 }
