@@ -1,6 +1,7 @@
 #include "devicesetup/installer/package_installer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,14 @@ std::optional<pf::RegRoot> RootOf(const std::string& name) {
   return std::nullopt;
 }
 
+// True for a program's file name (".exe", in any case).
+bool IsProgramName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".exe";
+}
+
 // Writes a file whole: beside its place first, then put in its place in one
 // step, so that a failed write leaves the old file as it was, and a file in
 // use (open without sharing, or a loaded library) is left alone.
@@ -60,7 +69,15 @@ bool WriteDeviceFile(const std::string& path, const std::string& bytes) {
   const auto to = pf::ResolveDevicePath(path);
   std::error_code error;
   if (written && done == bytes.size() && from && to) {
-    std::filesystem::rename(*from, *to, error);
+    // A program is laid out runnable, as the device starts programs by
+    // their file: without it an installed program could not be started.
+    if (IsProgramName(path)) {
+      std::filesystem::permissions(*from,
+                                   std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                                       std::filesystem::perms::others_exec,
+                                   std::filesystem::perm_options::add, error);
+    }
+    if (!error) std::filesystem::rename(*from, *to, error);
     if (!error) return true;
   }
   pf::DeleteFile(U16(partial));

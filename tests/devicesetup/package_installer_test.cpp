@@ -116,6 +116,10 @@ TEST_F(PackageInstallerTest, InstallInstallAgainCancelledRemovalAndRemoval) {
     EXPECT_EQ(Content(root / "Program Files" / "Sirwand" / "Docs" / "Guide.txt"), "guide");
     // The restart program moved into the Windows folder.
     EXPECT_EQ(Content(root / "Windows" / "vrreset.exe"), "restart");
+    // A program is laid out runnable, a document is not made so.
+    EXPECT_NE(fs::status(root / "Windows" / "vrreset.exe").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(fs::status(root / "Program Files" / "Sirwand" / "Docs" / "Guide.txt").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
     EXPECT_FALSE(fs::exists(root / "Program Files" / "Sirwand" / "vrreset.exe"));
     // Registered before Install_Exit, which named the class.
     EXPECT_EQ(device_.String(RegRoot::ClassesRoot, kClassKey, u""), ds::kProductName);
