@@ -25,6 +25,7 @@
 #include "platform/device_system.h"
 #include "platform/input_panel.h"
 #include "platform/registry.h"
+#include "platform/window.h"
 #include "tests/support/tool_run.h"
 #include "tests/support/window_test_device.h"
 
@@ -138,9 +139,12 @@ class ProductPackageTest : public ::testing::Test {
   fs::path root_;
 };
 
-// Disabled while the word written after the restart is not yet typed into
-// the text field (the installed input method gets no text through): run it
-// with --gtest_also_run_disabled_tests.
+// Disabled while two steps fail: the written word is typed (once the
+// first-use guide is closed) but compared with the word the ink was made
+// from rather than with what the recogniser reads of it, and after the
+// cancelled first removal the restart or the second removal does not come
+// back (a restarted driver host keeps the test's output open). Run it with
+// --gtest_also_run_disabled_tests.
 TEST_F(ProductPackageTest, DISABLED_InstallWriteAndRemoveOnAFreshDevice) {
   const std::vector<std::string> system_files = FilesUnder(root_ / "Windows");
   ASSERT_EQ(Device({"start"}).ExitStatus, 0);
@@ -166,6 +170,12 @@ TEST_F(ProductPackageTest, DISABLED_InstallWriteAndRemoveOnAFreshDevice) {
     ASSERT_TRUE(platform::SipSetCurrentIM(&device::kHandwritingClsid));
   }
   ASSERT_TRUE(WaitFor([&] { return HandwritingCurrent(); }));
+  // A fresh device greets the user with the first-use guide; the pen reaches
+  // the writing panel once its close box is tapped.
+  if (WaitFor([] { return platform::FindWindow(u"SirwandIMGuide", std::nullopt) != 0; })) {
+    EXPECT_EQ(Screen({"tap", "222", "43"}).ExitStatus, 0);
+  }
+  ASSERT_TRUE(WaitFor([] { return platform::FindWindow(u"TchClientWnd", std::nullopt) != 0; }));
 
   // A word through the touch path, typed into the text field (the models
   // come with the package when the build makes them).
