@@ -66,7 +66,7 @@ InputPanelHost::InputPanelHost() : callback_(field_) {}
 InputPanelHost::~InputPanelHost() { Stop(); }
 
 bool InputPanelHost::Start() {
-  if (!field_.Create()) return false;
+  if (!desktop_.Create() || !field_.Create()) return false;
   WNDCLASS panel_class;
   panel_class.lpfnWndProc = &DefWindowProc;
   panel_class.lpszClassName = kPanelWindowClass;

@@ -17,6 +17,7 @@
 // released and freed by ReleaseRetired, which the message loop calls between
 // messages, when no code of theirs can be running.
 
+#include "device/desktop_window.h"
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,7 @@ class InputPanelHost {
   void Place(platform::IInputMethod* object);
   void Remember(const platform::CLSID& clsid);
 
+  DesktopWindow desktop_;
   TextField field_;
   PanelCallback callback_;
   platform::HWND host_window_ = 0;

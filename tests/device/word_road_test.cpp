@@ -5,6 +5,7 @@
 // `sirwand-screen pen`, and the text field holding what `sirwand-recognize`
 // reads from the same ink at the quality the input method's options send.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,6 +127,26 @@ class WordRoadTest : public ::testing::Test {
     EXPECT_EQ(shot.ExitStatus, 0) << shot.Err;
   }
 
+  // Pixels of the live ink's colour (100, 100, 255) in a screenshot.
+  int InkPixels(const std::string& name) {
+    Shot(name);
+    cairo_surface_t* picture = cairo_image_surface_create_from_png((shots_ / name).string().c_str());
+    int ink = -1;
+    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+      ink = 0;
+      const int width = cairo_image_surface_get_width(picture);
+      const int height = cairo_image_surface_get_height(picture);
+      const int stride = cairo_image_surface_get_stride(picture);
+      const unsigned char* data = cairo_image_surface_get_data(picture);
+      for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) ink += (row[x] & 0x00FFFFFFu) == 0x006464FFu;
+      }
+    }
+    cairo_surface_destroy(picture);
+    return ink;
+  }
+
   ToolDevice device_;
   fs::path shots_;
 };
@@ -142,8 +163,8 @@ TEST_F(WordRoadTest, AWordWrittenWithThePenIsTypedAsTheRecogniserReadsIt) {
 
   const ToolResult pen = device_.Run("sirwand-screen", {"pen", ink.string()});
   ASSERT_EQ(pen.ExitStatus, 0) << pen.Err;
-  // Taken as soon as the pen has lifted, mostly before the word's timer.
-  Shot("word-written.png");
+  // Taken as soon as the pen has lifted, before the word's timer.
+  EXPECT_GT(InkPixels("word-written.png"), 0);
 
   // The input method ends the word with the space key.
   std::string typed;
@@ -154,7 +175,11 @@ TEST_F(WordRoadTest, AWordWrittenWithThePenIsTypedAsTheRecogniserReadsIt) {
       },
       std::chrono::seconds(30));
   EXPECT_EQ(typed, expected + " ");
-  Shot("word-typed.png");
+  // Once the word is sent its ink goes, over the text field and the desktop
+  // alike.
+  int left = -1;
+  PollUntil([&] { return (left = InkPixels("word-typed.png")) == 0; }, std::chrono::seconds(10));
+  EXPECT_EQ(left, 0);
 }
 
 }  // namespace
