@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <system_error>
@@ -369,16 +370,30 @@ bool DeleteFile(std::u16string_view device_path) {
   return true;
 }
 
+namespace {
+
+// The host paths of a copy's or move's two names; fails (error set) when
+// either name is bad or the target's folder does not exist.
+std::optional<std::pair<fs::path, fs::path>> SourceAndTarget(std::u16string_view source, std::u16string_view target) {
+  auto from = HostPath(source);
+  auto to = HostPath(target);
+  if (!from || !to) return std::nullopt;
+  if (!FolderExists(*to)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return std::nullopt;
+  }
+  return std::pair{std::move(*from), std::move(*to)};
+}
+
+}  // namespace
+
 bool CopyFile(std::u16string_view source, std::u16string_view target, bool fail_if_exists) {
   Files* files = TheFiles();
   if (files == nullptr) return false;
-  const auto from = HostPath(source);
-  const auto to = HostPath(target);
-  if (!from || !to) return false;
-  if (!FolderExists(*to)) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return false;
-  }
+  const auto paths = SourceAndTarget(source, target);
+  if (!paths) return false;
+  const fs::path* from = &paths->first;
+  const fs::path* to = &paths->second;
   std::lock_guard local(files->mutex);
   RunFileLock shared(files->table->head());
   struct stat info {};
@@ -423,13 +438,10 @@ bool CopyFile(std::u16string_view source, std::u16string_view target, bool fail_
 bool MoveFile(std::u16string_view source, std::u16string_view target) {
   Files* files = TheFiles();
   if (files == nullptr) return false;
-  const auto from = HostPath(source);
-  const auto to = HostPath(target);
-  if (!from || !to) return false;
-  if (!FolderExists(*to)) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return false;
-  }
+  const auto paths = SourceAndTarget(source, target);
+  if (!paths) return false;
+  const fs::path* from = &paths->first;
+  const fs::path* to = &paths->second;
   std::lock_guard local(files->mutex);
   RunFileLock shared(files->table->head());
   struct stat info {};

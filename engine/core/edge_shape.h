@@ -113,6 +113,9 @@ class CEdgeShape : public CShapeBase {
   // the hah out sets HahStartWeight to 0.
   void AddStartPair(int first, int end, const CDiacretic* mark, const CStroke& stroke);
 
+  // The middle of the shape's x range, rounded toward zero.
+  int RangeMidX() const { return static_cast<int>((int64_t{RangeMaxX} + RangeMinX) / 2); }
+
   std::u16string ShapeName;
   int32_t FirstIndex = 0;
   int32_t LastIndex = 0;

@@ -58,7 +58,7 @@ void CEdgeShape::Recognize(const CStroke& stroke, const MarkList& marks, int las
     RefX = SplitPoint.x;
     RefY = SplitPoint.y;
   } else {
-    RefX = static_cast<int>((int64_t{RangeMaxX} + RangeMinX) / 2);
+    RefX = RangeMidX();
     RefY = BottomY(stroke);
   }
   Working.Clear();

@@ -22,8 +22,6 @@ using reading::Letters;
 using reading::Mark;
 using reading::SymbolOf;
 
-int MidX(const CEdgeShape& shape) { return static_cast<int>((int64_t{shape.RangeMaxX} + shape.RangeMinX) / 2); }
-
 bool IsAnyOf(const std::u16string& name, std::initializer_list<const char16_t*> names) {
   for (const char16_t* n : names) {
     if (name == n) return true;
@@ -46,15 +44,15 @@ void CStroke::AddFinalFormCandidates(CEdgeShape& shape, int shapeNo, const Strok
   } else if (name == u"ALEF_E" || name == u"ALEF_I") {
     AddAlefCandidates(shape, marks);
   } else if (IsAnyOf(name, {u"BEH_I", u"DAL_I", u"YEH_I", u"REH_I"})) {
-    shape.RefX = MidX(shape);
+    shape.RefX = shape.RangeMidX();
     shape.RefY = static_cast<int>((int64_t{MinYFirst(-1, -1, 0)} + MaxYFirst(-1, -1, 0)) / 2);
     AddYehFormCandidates(shape, takeMark(), marks, pieceNo, pieceCount, lastPiece);
     ExpandBehFamily(shape);
   } else if (name == u"HAH_I") {
-    shape.RefX = MidX(shape);
+    shape.RefX = shape.RangeMidX();
     shape.PutCandidate(GetHahIsolatedLetter(shape, takeMark()));
   } else if (name == u"EIN_I") {
-    shape.RefX = MidX(shape);
+    shape.RefX = shape.RangeMidX();
     AddEinIsolatedCandidates(shape, takeMark());
   } else if (name == u"FEH_I" || name == u"WAW_I") {
     const size_t next = static_cast<size_t>(pieceNo) + 1;
@@ -66,7 +64,7 @@ void CStroke::AddFinalFormCandidates(CEdgeShape& shape, int shapeNo, const Strok
     ExpandBehFamily(shape);
   } else if (name == u"MEEM_E" || name == u"EIN_E") {
     if (!ValidIndex(shape.FirstIndex)) return;
-    shape.RefX = MidX(shape);
+    shape.RefX = shape.RangeMidX();
     shape.RefY = At(shape.FirstIndex).y;
     CDiacretic* mark = takeMark();
     if (MeemOrEinEnd(&shape) == kMeem) {
@@ -78,7 +76,7 @@ void CStroke::AddFinalFormCandidates(CEdgeShape& shape, int shapeNo, const Strok
     AddMeemIsolatedCandidates(shape, takeMark(), lastPiece);
   } else if (name == u"HEH_E") {
     if (!IsHehEnd(shape) || !ValidIndex(shape.LastIndex)) return;
-    shape.RefX = MidX(shape);
+    shape.RefX = shape.RangeMidX();
     shape.RefY = At(shape.LastIndex).y;
     AddHehCandidates(shape, takeMark(), marks);
   } else if (name == u"HEH_I") {
@@ -118,7 +116,7 @@ void CStroke::AddRehEndCandidates(CEdgeShape& shape, const MarkList& marks) {
 
 void CStroke::AddAlefCandidates(CEdgeShape& shape, const MarkList& marks) {
   if (shape.ShapeName == u"ALEF_I" && ValidIndex(shape.FirstIndex) && ValidIndex(shape.LastIndex)) {
-    shape.RefX = MidX(shape);
+    shape.RefX = shape.RangeMidX();
     shape.RefY = static_cast<int>((int64_t{At(shape.FirstIndex).y} + At(shape.LastIndex).y) / 2);
   }
   const CDiacretic* mark = FindAlefDiacritic(shape, marks);
@@ -210,7 +208,7 @@ void CStroke::AddEinIsolatedCandidates(CEdgeShape& shape, const CDiacretic* mark
 
 void CStroke::AddFehWawCandidates(CEdgeShape& shape, const MarkList& marks, int nextMaxX) {
   const int bottom = MaxYFirst(-1, -1, 0);
-  shape.RefX = MidX(shape);
+  shape.RefX = shape.RangeMidX();
   shape.RefY = bottom;
   const CDiacretic* m1 = FindDiacriticOver(marks, shape.RangeMaxX, nextMaxX);
   const CDiacretic* m2 = FindDiacriticOver(marks, shape.RangeMaxX, nextMaxX);
@@ -256,7 +254,7 @@ char16_t CStroke::GetEinEndLetter(const CEdgeShape& shape, const CDiacretic* mar
 void CStroke::AddMeemIsolatedCandidates(CEdgeShape& shape, const CDiacretic* mark, int lastPiece) {
   const CSpecialPoint* turn = SpecialPointFrom(0);
   const int y = turn != nullptr ? turn->Point.y : MinYFirst(-1, -1, 0);
-  shape.RefX = MidX(shape);
+  shape.RefX = shape.RangeMidX();
   shape.RefY = y;
   if (mark == nullptr) {
     ExpandHahMeemEnd(shape, lastPiece);

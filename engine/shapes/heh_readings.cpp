@@ -21,8 +21,6 @@ using reading::Letters;
 using reading::Mark;
 using reading::SymbolOf;
 
-int MidX(const CEdgeShape& shape) { return static_cast<int>((int64_t{shape.RangeMaxX} + shape.RangeMinX) / 2); }
-
 bool HasTurnsSp2Sp0Sp6(const CStroke& stroke) {
   const auto& sp = stroke.SpecialPoints;
   return sp.size() == 3 && sp[0].IsKind(u"sp2") && sp[1].IsKind(u"sp0") && sp[2].IsKind(u"sp6");
@@ -79,14 +77,14 @@ bool CStroke::ReadMeemTailHeh(CEdgeShape& shape, const CDiacretic* mark) {
 void CStroke::AddHehIsolatedCandidates(CEdgeShape& shape, CDiacretic* mark, const MarkList& marks) {
   if (ReadMeemTailHeh(shape, mark)) return;
   if (!HasTurnsSp2Sp0Sp6(*this) && IsRoundFinal(&shape, 1)) {
-    shape.RefX = MidX(shape);
+    shape.RefX = shape.RangeMidX();
     shape.RefY = MaxYFirst(shape.FirstIndex, shape.LastIndex, 0);
     AddYehFormCandidates(shape, mark, marks, -1, -1, 0);
     ExpandBehFamily(shape);
     return;
   }
   if (!ValidIndex(shape.LastIndex)) return;
-  shape.RefX = MidX(shape);
+  shape.RefX = shape.RangeMidX();
   shape.RefY = At(shape.LastIndex).y;
   AddHehCandidates(shape, mark, marks);
 }

@@ -70,7 +70,9 @@ TEST_F(LinkedInstallTest, EndsWithAResultInsteadOfWaitingForever) {
   };
   for (const Case& c : cases) {
     Mode(c.mode);
-    if (c.setting) ASSERT_TRUE(platform::WriteSetting(device_.root() / "link.ini", c.setting, "20"));
+    if (c.setting) {
+      ASSERT_TRUE(platform::WriteSetting(device_.root() / "link.ini", c.setting, "20"));
+    }
     const uint64_t start = clock_.Now();
     clock_.SetHook([&](uint64_t now) {
       if (c.pullCableWhileWaiting && now - start == 4000) device_.StopHost();
@@ -79,7 +81,9 @@ TEST_F(LinkedInstallTest, EndsWithAResultInsteadOfWaitingForever) {
     state_.armFlag = true;
     EXPECT_EQ(InstallDevicePrograms(state_, disc_, link_, clock_, sink_, nullptr), c.code) << c.name;
     std::filesystem::remove(device_.root() / "link.ini");
-    if (c.pullCableWhileWaiting) ASSERT_TRUE(device_.StartHost());
+    if (c.pullCableWhileWaiting) {
+      ASSERT_TRUE(device_.StartHost());
+    }
   }
 }
 

@@ -113,6 +113,20 @@ void Fail(const std::string& message) {
   std::fprintf(stderr, "sirwand-client: %s\n", message.c_str());
 }
 
+// Sends one request and decodes its single reply; says why when there is none.
+std::optional<ReplyPacket> Exchange(client_tool::ServerConnection& server, const std::string& file,
+                                    const std::vector<uint8_t>& request) {
+  std::vector<std::vector<uint8_t>> replies;
+  const bool sent = server.Send(request, replies);
+  if (!sent) {
+    Fail(file + ": the server went away");
+    return std::nullopt;
+  }
+  std::optional<ReplyPacket> reply = replies.size() == 1 ? DecodeReplyPacket(replies[0]) : std::nullopt;
+  if (!reply) Fail(file + ": no reply");
+  return reply;
+}
+
 // One word request for the file's traces; its reply printed.
 bool SendWord(client_tool::ServerConnection& server, const std::string& file,
               const std::vector<WritingTrace>& traces, const Options& options) {
@@ -134,13 +148,8 @@ bool SendWord(client_tool::ServerConnection& server, const std::string& file,
     Fail(file + ": more traces or points than a word request carries");
     return false;
   }
-  std::vector<std::vector<uint8_t>> replies;
-  const bool sent = server.Send(*request, replies);
-  const std::optional<ReplyPacket> reply = replies.size() == 1 ? DecodeReplyPacket(replies[0]) : std::nullopt;
-  if (!sent || !reply) {
-    Fail(file + (sent ? ": no reply" : ": the server went away"));
-    return false;
-  }
+  const std::optional<ReplyPacket> reply = Exchange(server, file, *request);
+  if (!reply) return false;
   PrintReply(*reply, options.Verbose);
   return true;
 }
@@ -154,13 +163,8 @@ bool SendStrokes(client_tool::ServerConnection& server, const std::string& file,
       Fail(file + ": a stroke with more points than a request carries");
       return false;
     }
-    std::vector<std::vector<uint8_t>> replies;
-    const bool sent = server.Send(*request, replies);
-    const std::optional<ReplyPacket> reply = replies.size() == 1 ? DecodeReplyPacket(replies[0]) : std::nullopt;
-    if (!sent || !reply) {
-      Fail(file + (sent ? ": no reply" : ": the server went away"));
-      return false;
-    }
+    const std::optional<ReplyPacket> reply = Exchange(server, file, *request);
+    if (!reply) return false;
     session.TakeReply(*reply);
     PrintReply(*reply, options.Verbose);
   }

@@ -117,11 +117,12 @@ std::string WelcomeRtf(const std::vector<std::u16string>& paragraphs, bool arabi
   return rtf;
 }
 
-std::vector<uint8_t> EncodeBmp(const PaletteImage& image) {
-  const uint32_t stride = (static_cast<uint32_t>(image.width) + 3u) & ~3u;
-  const uint32_t paletteBytes = 4u * static_cast<uint32_t>(image.palette.size());
-  const uint32_t offset = 14 + 40 + paletteBytes;
-  const uint32_t imageBytes = stride * static_cast<uint32_t>(image.height);
+namespace {
+
+// The file header and the 40-byte information header of an uncompressed
+// bottom-up bitmap whose pixels start at offset.
+std::vector<uint8_t> BmpHeaders(int32_t width, int32_t height, uint16_t bitsPerPixel, uint32_t paletteColours,
+                                uint32_t offset, uint32_t imageBytes) {
   std::vector<uint8_t> out;
   out.push_back('B');
   out.push_back('M');
@@ -129,16 +130,28 @@ std::vector<uint8_t> EncodeBmp(const PaletteImage& image) {
   PutLe(out, 0, 4);
   PutLe(out, offset, 4);
   PutLe(out, 40, 4);
-  PutLe(out, static_cast<uint32_t>(image.width), 4);
-  PutLe(out, static_cast<uint32_t>(image.height), 4);  // positive: bottom-up
+  PutLe(out, static_cast<uint32_t>(width), 4);
+  PutLe(out, static_cast<uint32_t>(height), 4);  // positive: bottom-up
   PutLe(out, 1, 2);
-  PutLe(out, 8, 2);
+  PutLe(out, bitsPerPixel, 2);
   PutLe(out, 0, 4);  // no compression
   PutLe(out, imageBytes, 4);
   PutLe(out, 2835, 4);
   PutLe(out, 2835, 4);
-  PutLe(out, static_cast<uint32_t>(image.palette.size()), 4);
+  PutLe(out, paletteColours, 4);
   PutLe(out, 0, 4);
+  return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp(const PaletteImage& image) {
+  const uint32_t stride = (static_cast<uint32_t>(image.width) + 3u) & ~3u;
+  const uint32_t paletteBytes = 4u * static_cast<uint32_t>(image.palette.size());
+  const uint32_t offset = 14 + 40 + paletteBytes;
+  const uint32_t imageBytes = stride * static_cast<uint32_t>(image.height);
+  std::vector<uint8_t> out = BmpHeaders(image.width, image.height, 8, static_cast<uint32_t>(image.palette.size()),
+                                        offset, imageBytes);
   for (const uint32_t colour : image.palette) PutLe(out, colour & 0x00FFFFFFu, 4);  // blue, green, red, 0
   for (int32_t y = image.height - 1; y >= 0; --y) {
     const uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
@@ -152,23 +165,7 @@ std::vector<uint8_t> EncodeBmp(const TrueColourImage& image) {
   const uint32_t stride = (3u * static_cast<uint32_t>(image.width) + 3u) & ~3u;
   const uint32_t offset = 14 + 40;
   const uint32_t imageBytes = stride * static_cast<uint32_t>(image.height);
-  std::vector<uint8_t> out;
-  out.push_back('B');
-  out.push_back('M');
-  PutLe(out, offset + imageBytes, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, offset, 4);
-  PutLe(out, 40, 4);
-  PutLe(out, static_cast<uint32_t>(image.width), 4);
-  PutLe(out, static_cast<uint32_t>(image.height), 4);  // positive: bottom-up
-  PutLe(out, 1, 2);
-  PutLe(out, 24, 2);
-  PutLe(out, 0, 4);  // no compression
-  PutLe(out, imageBytes, 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, 2835, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, 0, 4);
+  std::vector<uint8_t> out = BmpHeaders(image.width, image.height, 24, 0, offset, imageBytes);
   for (int32_t y = image.height - 1; y >= 0; --y) {
     for (int32_t x = 0; x < image.width; ++x)
       PutLe(out, image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)], 3);

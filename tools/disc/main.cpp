@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,11 +31,6 @@ constexpr const char* kInstallerProgram = "sirwand-setup";
 int Usage() {
   std::fprintf(stderr, "usage: sirwand-disc build --out DIR [--package FILE]\n");
   return 2;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::u16string> Paragraphs(const fs::path& path) {

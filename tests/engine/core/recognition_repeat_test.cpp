@@ -156,7 +156,9 @@ TEST_F(RecognitionRepeat, ReadingTheLettersStopsBeforeThePathsAndLeavesNoTrace) 
     std::u16string text;
     recognizer.Recognize(text, pieceMode, retry);
     const std::string recognised = State(recognizer);
-    if (pieceMode == 0 && retry == 0) EXPECT_EQ(recognised, lettersRead);
+    if (pieceMode == 0 && retry == 0) {
+      EXPECT_EQ(recognised, lettersRead);
+    }
     EXPECT_EQ(recognizer.ReadLetters(pieceMode, retry), 2);
     EXPECT_EQ(State(recognizer), lettersRead) << pieceMode << retry;
     recognizer.ReadLetters(pieceMode, retry);
