@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "platform/controls.h"
 #include "platform/device_context.h"
@@ -25,6 +28,18 @@ using installer::testing::FakeDeviceLink;
 void Pump() {
   MSG message;
   while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(message);
+}
+
+// Pumps the wizard's messages until `done` holds, while a worker thread
+// reports; bounded so that a worker that never reports fails the test
+// instead of hanging it.
+bool PumpUntil(const std::function<bool()>& done) {
+  for (int round = 0; round < 20000; ++round) {
+    Pump();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 // A tap on a control of a window (the sheet or a page), as the pen gives it.
@@ -88,7 +103,7 @@ class SetupWizardTest : public ::testing::Test {
       commands_.push_back(command.commandLine);
       RegKey key;
       registry_->CreateKey(RegRoot::LocalMachine, u"Software\\Vorelith\\SirwandTools", &key);
-      key.SetDword(u"SetupStatus", 1);
+      if (!desktop_setup_hangs_) key.SetDword(u"SetupStatus", 1);
       key.SetDword(u"MajorVersion", 1);
       return std::optional<installer::StartedSetup>(installer::StartedSetup{});
     };
@@ -97,6 +112,18 @@ class SetupWizardTest : public ::testing::Test {
     ASSERT_TRUE(wizard_->Create());
     Pump();
   }
+
+  // Walks from the welcome page to the desktop progress page (one device
+  // and one desktop program), Complete chosen.
+  void StartInstalling() {
+    Press(kNextButton);
+    Tap(Item(ids::kAccept));
+    Press(kNextButton);
+    ASSERT_EQ(wizard_->active(), static_cast<size_t>(kDesktopPage));
+    Tap(Item(ids::kDesktopComplete));
+    Press(kNextButton);
+  }
+  bool OnFinishPage() const { return wizard_->active() == static_cast<size_t>(kFinishPage); }
 
   HWND Page() const { return wizard_->page(wizard_->active()).window(); }
   HWND Item(uint32_t id) const { return GetDlgItem(Page(), static_cast<int>(id)); }
@@ -110,6 +137,7 @@ class SetupWizardTest : public ::testing::Test {
   std::unique_ptr<SetupWizard> wizard_;
   std::vector<std::string> commands_;
   std::vector<std::string> opened_;
+  bool desktop_setup_hangs_ = false;
 };
 
 TEST_F(SetupWizardTest, CompleteInstallationWalksEveryPageInOrder) {
@@ -142,7 +170,7 @@ TEST_F(SetupWizardTest, CompleteInstallationWalksEveryPageInOrder) {
   Tap(Item(ids::kDesktopComplete));
   Press(kNextButton);
   // The desktop worker, then the device worker ran; the finish page shows.
-  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kFinishPage));
+  ASSERT_TRUE(PumpUntil([&] { return OnFinishPage(); }));
   ASSERT_EQ(commands_.size(), 1u);
   EXPECT_NE(commands_[0].find("INSTALLDATA=1"), std::string::npos);
   EXPECT_EQ(state_.resultCode, installer::kResultSuccess);
@@ -247,7 +275,7 @@ TEST_F(SetupWizardTest, ArabicModeMirrorsTheSheetAndExchangesBackAndNext) {
   Press(kNextButton);
   Tap(Item(ids::kDesktopComplete));
   Press(kNextButton);
-  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kFinishPage));
+  ASSERT_TRUE(PumpUntil([&] { return OnFinishPage(); }));
   EXPECT_EQ(GetWindowText(Item(ids::kFinishHeading)), u"تهانينا!");
   // Finish takes Next's place and is not covered by Back.
   RECT finish_rect{};
@@ -257,6 +285,69 @@ TEST_F(SetupWizardTest, ArabicModeMirrorsTheSheetAndExchangesBackAndNext) {
   EXPECT_FALSE(IsWindowEnabled(wizard_->Button(kCancelButton)));
   Press(kFinishButton);
   EXPECT_EQ(opened_, (std::vector<std::string>{"ReadmeAr.txt"}));
+}
+
+// A setup that never reports its end keeps its page's worker polling; the
+// progress so far reaches the page, and Cancel stops the worker and ends the
+// wizard once it has stopped.
+class CancelTest : public SetupWizardTest {
+ protected:
+  void RunUntilWaiting(size_t page, std::u16string_view status) {
+    Build(1, false);
+    StartInstalling();
+    // The worker reports its program and the bar's half-way mark before its
+    // first wait on the virtual clock.
+    ASSERT_TRUE(PumpUntil([&] { return clock_.WaitCount() >= 3; }));
+    Pump();
+    ASSERT_EQ(wizard_->active(), page);
+    EXPECT_EQ(GetWindowText(Item(ids::kStatus)), status);
+    EXPECT_EQ(ProgressPosition(Item(ids::kProgress)), 50);
+    EXPECT_EQ(wizard_->wizard_buttons(), 0u);
+  }
+  void CancelAndExpectTheEnd() {
+    Press(kCancelButton);
+    EXPECT_FALSE(IsWindowEnabled(wizard_->Button(kCancelButton)));  // once is enough
+    ASSERT_TRUE(PumpUntil([&] { return wizard_->ended(); }));
+    EXPECT_EQ(wizard_->end_code(), 2);
+    EXPECT_EQ(state_.resultCode, installer::kResultCancelled);
+    EXPECT_FALSE(link_.IsConnected());
+    EXPECT_TRUE(opened_.empty());
+  }
+};
+
+TEST_F(CancelTest, CancelStopsTheDesktopSetupWait) {
+  desktop_setup_hangs_ = true;
+  RunUntilWaiting(kPcProgressPage, u"Tools: Installing...");
+  CancelAndExpectTheEnd();
+  // The device installation that would have followed never started.
+  EXPECT_TRUE(link_.files.empty());
+}
+
+TEST_F(CancelTest, CancelStopsTheDevicePackageWait) {
+  link_.onStart = nullptr;  // the package installer never writes its status
+  RunUntilWaiting(kProgressPage, u"Sirwand: Installing...");
+  CancelAndExpectTheEnd();
+  // No restart asked of the device: only the package installer was started.
+  EXPECT_EQ(link_.started.size(), 1u);
+}
+
+TEST_F(CancelTest, DestroyingTheWizardWhileAWorkerWaitsStopsAndJoinsIt) {
+  link_.onStart = nullptr;
+  RunUntilWaiting(kProgressPage, u"Sirwand: Installing...");
+  wizard_.reset();
+  // Joined: what the worker left is final and readable here.
+  EXPECT_EQ(state_.resultCode, installer::kResultCancelled);
+  EXPECT_FALSE(link_.IsConnected());
+}
+
+TEST_F(SetupWizardTest, LinkLostInACopyEndsOnTheFailurePage) {
+  link_.disconnectAtWrite = 10;
+  Build(1, false);
+  StartInstalling();
+  ASSERT_TRUE(PumpUntil([&] { return OnFinishPage(); }));
+  EXPECT_EQ(state_.resultCode, installer::kResultCopyFailed);
+  EXPECT_EQ(GetWindowText(Item(ids::kFinishMessage)), u"Error while copying data files to the device");
+  EXPECT_FALSE(IsWindowEnabled(wizard_->Button(kCancelButton)));
 }
 
 TEST_F(SetupWizardTest, FindWindowByTextMatchesTheWindowThenItsChildrenExactly) {
