@@ -67,6 +67,25 @@ int InkIn(HWND window) {
   return dark;
 }
 
+// Light pixels (the title's text) in the left and the right half of a
+// window's title bar.
+std::pair<int, int> TitleInkByHalf(HWND window) {
+  Pump();
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const int32_t middle = (rect.left + rect.right) / 2;
+  HDC screen = GetDC(0);
+  std::pair<int, int> ink{0, 0};
+  for (int32_t y = rect.top; y < rect.top + kCaptionHeight; ++y) {
+    for (int32_t x = rect.left; x < rect.right; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      if (GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) > 200) ++(x < middle ? ink.first : ink.second);
+    }
+  }
+  ReleaseDC(0, screen);
+  return ink;
+}
+
 class SetupWizardTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -144,6 +163,7 @@ TEST_F(SetupWizardTest, CompleteInstallationWalksEveryPageInOrder) {
   Build(1, false);
   EXPECT_EQ(wizard_->active(), static_cast<size_t>(kStartPage));
   EXPECT_EQ(GetWindowText(wizard_->window()), u"Welcome To Vorelith Sirwand");
+  EXPECT_GT(TitleInkByHalf(wizard_->window()).first, 20);
   EXPECT_EQ(RichTextParagraphs(Item(ids::kWelcomeText)), (std::vector<std::u16string>{u"Welcome", u"Second"}));
   EXPECT_EQ(wizard_->wizard_buttons(), kWizNext);
   Press(kBackButton);  // not enabled: nothing happens
@@ -267,6 +287,10 @@ TEST_F(SetupWizardTest, ArabicModeMirrorsTheSheetAndExchangesBackAndNext) {
   GetWindowRect(Page(), &page_rect);
   EXPECT_EQ(page_rect.left, sheet_rect.left);
   EXPECT_EQ(GetWindowText(wizard_->window()), u"إعداد برنامج سيرواند");
+  // The title stands at the bar's right end.
+  const auto [left_ink, right_ink] = TitleInkByHalf(wizard_->window());
+  EXPECT_EQ(left_ink, 0);
+  EXPECT_GT(right_ink, 20);
   EXPECT_EQ(RichTextParagraphs(Item(ids::kWelcomeText)),
             (std::vector<std::u16string>{u"\u0645\u0631\u062D\u0628\u0627"}));
 
