@@ -23,6 +23,7 @@
 #include "platform/screen_side.h"
 #include "platform/utf.h"
 #include "platform/wait_clock.h"
+#include "setupwizard/folder_picker.h"
 #include "setupwizard/language_dialog.h"
 #include "setupwizard/setup_wizard.h"
 #include "setupwizard/splash.h"
@@ -105,8 +106,11 @@ int main(int argc, char** argv) {
     // The desktop's shell: the document is named for whoever runs the installer.
     std::printf("open %s\n", path.c_str());
   };
-  // The folder browser is not built yet: the folder stays as it is.
-  env.browse_for_folder = [](const std::filesystem::path& current) { return std::optional(current); };
+  // The folder browser: the PC folder is the desktop's whole file system.
+  env.browse_for_folder = [arabic](const std::filesystem::path& current) {
+    setupwizard::FolderPicker picker(platform::PcRoot(), current, u"Choose Folder for Install:", arabic);
+    return picker.Run();
+  };
 
   const platform::HBITMAP watermark = LoadWatermark(disc, setupwizard::WatermarkResource(arabic, pc.bitsPerPixel));
   int code = 0;
