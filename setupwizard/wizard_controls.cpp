@@ -250,7 +250,8 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         const RECT strip = StripOf(*state, client);
         if (x >= strip.left && x < strip.right) {
           // A page up or down: the rows that fit, or a few paragraphs.
-          const int64_t page = state->kind == Kind::kRichText ? 3 : static_cast<int64_t>(VisibleRows(client));
+          const int64_t page = state->kind == Kind::kRichText ? std::max<int64_t>(1, client.bottom / 24)
+                                                              : static_cast<int64_t>(VisibleRows(client));
           ScrollView(window, y < client.bottom / 2 ? -page : page);
           return 0;
         }
