@@ -108,7 +108,9 @@ bool FolderPicker::Create() {
   RECT screen{0, 0, ScreenBuffer::kDesktopWidth, ScreenBuffer::kDesktopHeight};
   if (ScreenBuffer* buffer = ScreenBuffer::Instance()) screen = buffer->rect();
   const int32_t height = kHeight + kCaptionHeight;
-  window_ = CreateWindowEx(rtl_ ? WS_EX_RTLREADING : 0, kPickerClass, title_, WS_POPUP | WS_CAPTION,
+  // The title is the same English text in both languages: it reads left to
+  // right.
+  window_ = CreateWindowEx(0, kPickerClass, title_, WS_POPUP | WS_CAPTION,
                            std::max(0, (screen.right - kWidth) / 2), std::max(0, (screen.bottom - height) / 2), kWidth,
                            height, 0, 0, nullptr, 0);
   if (window_ == 0) return false;
