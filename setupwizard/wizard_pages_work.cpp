@@ -100,7 +100,20 @@ void DesktopPage::OnCommand(uint32_t id, uint32_t code) {
   if (id == ids::kDesktopComplete || id == ids::kDesktopMinimum) {
     CheckRadio({ids::kDesktopComplete, ids::kDesktopMinimum}, id);
   } else if (id == ids::kBrowse && env().browse_for_folder) {
-    if (const auto chosen = env().browse_for_folder(destination_)) {
+    // While the browser is open the sheet cannot move on, be cancelled or
+    // open a second browser; its buttons come back as they were.
+    const uint32_t buttons = sheet().wizard_buttons();
+    const HWND cancel = sheet().Button(kCancelButton);
+    const HWND browse = GetDlgItem(window(), ids::kBrowse);
+    const bool cancel_enabled = IsWindowEnabled(cancel);
+    sheet().SetWizardButtons(0);
+    EnableWindow(cancel, false);
+    EnableWindow(browse, false);
+    const auto chosen = env().browse_for_folder(destination_);
+    EnableWindow(browse, true);
+    EnableWindow(cancel, cancel_enabled);
+    sheet().SetWizardButtons(buttons);
+    if (chosen) {
       if (chosen->empty()) {
         MessageBox(u"Failed to get directory !", u"", kMbOk);
         return;

@@ -12,6 +12,7 @@
 #include "platform/drawing.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
+#include "platform/utf.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
 #include "setupwizard/wizard_controls.h"
@@ -126,6 +127,12 @@ class SetupWizardTest : public ::testing::Test {
       key.SetDword(u"MajorVersion", 1);
       return std::optional<installer::StartedSetup>(installer::StartedSetup{});
     };
+    env.browse_for_folder = [this](const std::filesystem::path& current) {
+      browsed_from_.push_back(current);
+      buttons_while_browsing_ = wizard_->wizard_buttons();
+      cancel_while_browsing_ = IsWindowEnabled(wizard_->Button(kCancelButton));
+      return browse_answer_;
+    };
     env.open_document = [this](const std::filesystem::path& path) { opened_.push_back(path.filename().string()); };
     wizard_ = std::make_unique<SetupWizard>(state_, std::move(env), nullptr);
     ASSERT_TRUE(wizard_->Create());
@@ -157,6 +164,10 @@ class SetupWizardTest : public ::testing::Test {
   std::vector<std::string> commands_;
   std::vector<std::string> opened_;
   bool desktop_setup_hangs_ = false;
+  std::optional<std::filesystem::path> browse_answer_;
+  std::vector<std::filesystem::path> browsed_from_;
+  uint32_t buttons_while_browsing_ = 0;
+  bool cancel_while_browsing_ = true;
 };
 
 TEST_F(SetupWizardTest, CompleteInstallationWalksEveryPageInOrder) {
@@ -362,6 +373,31 @@ TEST_F(CancelTest, DestroyingTheWizardWhileAWorkerWaitsStopsAndJoinsIt) {
   // Joined: what the worker left is final and readable here.
   EXPECT_EQ(state_.resultCode, installer::kResultCancelled);
   EXPECT_FALSE(link_.IsConnected());
+}
+
+TEST_F(SetupWizardTest, BrowseChangesTheDestinationOnlyWhenAFolderIsChosen) {
+  Build(1, false);
+  Press(kNextButton);
+  Tap(Item(ids::kAccept));
+  Press(kNextButton);
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kDesktopPage));
+  const std::u16string first = TextBoxText(Item(ids::kDestination));
+  Tap(Item(ids::kBrowse));  // cancelled
+  ASSERT_EQ(browsed_from_.size(), 1u);
+  EXPECT_EQ(Utf8ToUtf16(browsed_from_[0].string()), first);
+  EXPECT_EQ(TextBoxText(Item(ids::kDestination)), first);
+  // The sheet could not move on or be cancelled meanwhile; afterwards it can.
+  EXPECT_EQ(buttons_while_browsing_, 0u);
+  EXPECT_FALSE(cancel_while_browsing_);
+  EXPECT_EQ(wizard_->wizard_buttons(), kWizBack | kWizNext);
+  EXPECT_TRUE(IsWindowEnabled(wizard_->Button(kCancelButton)));
+
+  browse_answer_ = folder_ / "Chosen";
+  Tap(Item(ids::kBrowse));
+  EXPECT_EQ(TextBoxText(Item(ids::kDestination)), Utf8ToUtf16((folder_ / "Chosen").string()));
+  Press(kNextButton);
+  EXPECT_EQ(state_.destinationFolder, (folder_ / "Chosen").string());
+  ASSERT_TRUE(PumpUntil([&] { return OnFinishPage(); }));
 }
 
 TEST_F(SetupWizardTest, LinkLostInACopyEndsOnTheFailurePage) {
