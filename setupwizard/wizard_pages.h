@@ -107,7 +107,7 @@ class ProgressPage final : public InstallerPage {
   ~ProgressPage() override;
   void OnInitDialog() override;
   void OnSetActive() override;
-  bool OnQueryCancel() override;
+  bool OnCancelPressed() override;
   void OnUserMessage(platform::UINT message, platform::WPARAM wparam, platform::LPARAM lparam) override;
 
  private:

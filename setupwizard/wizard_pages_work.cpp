@@ -167,7 +167,7 @@ void ProgressPage::OnSetActive() {
   PostMessage(window(), WM_PAGE_START, 0, 0);
 }
 
-bool ProgressPage::OnQueryCancel() {
+bool ProgressPage::OnCancelPressed() {
   if (!worker_.running()) return true;
   worker_.RequestCancel();
   // Pressed once is enough: the wizard ends when the worker has stopped.

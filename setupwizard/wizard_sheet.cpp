@@ -228,7 +228,7 @@ void WizardSheet::PressButton(uint32_t id) {
       if ((buttons_ & kWizFinish) != 0 && page.OnWizardFinish()) EndWizard(1);
       return;
     case kCancelButton:
-      if (IsWindowEnabled(Button(kCancelButton)) && page.OnQueryCancel()) EndWizard(2);
+      if (IsWindowEnabled(Button(kCancelButton)) && page.OnCancelPressed()) EndWizard(2);
       return;
     default:
       return;
