@@ -44,6 +44,8 @@ inline constexpr BilingualText kInstallConnectFailed{u"Connection failed (check 
 inline constexpr BilingualText kConnected{u"Connected", u"تم الإتصال"};
 inline constexpr BilingualText kCopyingFiles{u": Copying Files...", u": نسخ ملفات..."};
 inline constexpr BilingualText kInstalling{u": Installing...", u": تحميل..."};
+// Shown while a worker stops after the wizard's Cancel.
+inline constexpr BilingualText kCancelling{u"Cancelling...", u"جاري الإلغاء..."};
 
 // Desktop installation.
 inline constexpr BilingualText kDesktopFinished{u"Finished", u"تم التثبيت بنجاح!"};

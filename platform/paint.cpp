@@ -86,7 +86,8 @@ void DrawFrame(HWND window, const cairo_region_t* frame, uint32_t style, uint32_
     const bool ok = (ex_style & WS_EX_CAPTIONOKBTN) != 0;
     if (ok) title.right -= kCaptionOkWidth;
     if (!ok && (style & WS_SYSMENU) != 0) title.right -= kCaptionCloseWidth;
-    DrawText(dc, GetWindowText(window), &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    const UINT side = (ex_style & WS_EX_RTLREADING) != 0 ? DT_RIGHT | DT_RTLREADING : DT_LEFT;
+    DrawText(dc, GetWindowText(window), &title, DT_SINGLELINE | DT_VCENTER | side | DT_NOPREFIX);
     if (ok) {
       // The OK button: a framed "ok" at the bar's right end.
       const RECT button{box.right - kCaptionOkWidth + 2, 4, box.right - 3, kCaptionHeight - 4};

@@ -61,6 +61,9 @@ inline constexpr uint32_t WS_CAPTION = 0x00C00000;
 // With WS_CAPTION: a close box at the title bar's right end (platform/paint.h).
 inline constexpr uint32_t WS_SYSMENU = 0x00080000;
 inline constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
+// With WS_CAPTION: the title reads right to left and stands at the bar's
+// right end.
+inline constexpr uint32_t WS_EX_RTLREADING = 0x00002000;
 
 // PeekMessage options.
 inline constexpr UINT PM_NOREMOVE = 0x0000;

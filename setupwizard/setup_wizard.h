@@ -60,9 +60,15 @@ inline constexpr uint32_t kFinishHeading = 1010;
 inline constexpr uint32_t kFinishMessage = 1009;
 }  // namespace ids
 
-// Messages the pages post to themselves to run their work once they show.
-inline constexpr platform::UINT WM_SYSCHECK_RUN = platform::WM_USER + 0x101;
-inline constexpr platform::UINT WM_PAGE_RUN = platform::WM_USER + 0x102;
+// Messages of the pages, posted to the page's window: the page starts its
+// worker, shows the status line the worker handed over, leaves once the
+// worker has finished, runs the system check; the bar's moves (kBarSet or
+// kBarStep in the word parameter) come from the worker too.
+inline constexpr platform::UINT WM_PAGE_START = 0x8001;
+inline constexpr platform::UINT WM_PAGE_REFRESH = 0x8002;
+inline constexpr platform::UINT WM_PAGE_DONE = 0x8003;
+inline constexpr platform::UINT WM_SYSCHECK_RUN = 0x8004;
+inline constexpr platform::UINT WM_PAGE_BAR = 0x8006;
 
 // What the wizard works with, besides its state.
 struct WizardEnvironment {

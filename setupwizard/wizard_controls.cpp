@@ -29,7 +29,9 @@ constexpr COLORREF kBar = RGB(0, 120, 60);
 // Files larger than this are not welcome texts.
 constexpr std::uintmax_t kMaxRtfBytes = 4u << 20;
 
-enum class Kind { kRichText, kCheckList, kProgress, kTextBox };
+enum class Kind { kRichText, kCheckList, kItemList, kProgress, kTextBox };
+// The scroll strip of a list or a text view that holds more than it shows.
+constexpr int32_t kScrollStrip = 16;
 
 struct Item {
   std::u16string text;
@@ -40,9 +42,12 @@ struct State {
   Kind kind = Kind::kTextBox;
   bool rtl = false;
   bool multiline = false;
+  // A text view that scrolls keeps room for its strip.
+  bool scrolls = false;
   RtfDocument document;
   std::vector<Item> items;
   size_t selected = SIZE_MAX;
+  size_t top = 0;  // the first row (list) or paragraph (text view) shown
   CheckVeto veto;
   int32_t position = 0;
   std::u16string text;
@@ -72,9 +77,52 @@ HFONT MakeFont(int32_t pixels, bool bold) {
   return CreateFontIndirect(font);
 }
 
+// The rows of an item list that fit in its window.
+size_t VisibleRows(const RECT& client) {
+  return static_cast<size_t>(std::max(1, (client.bottom - 4) / kCheckListRowHeight));
+}
+
+// How many rows or paragraphs the view holds.
+size_t LineCount(const State& state) {
+  return state.kind == Kind::kRichText ? state.document.paragraphs.size() : state.items.size();
+}
+
+// Whether the view needs its scroll strip: more than fits, or scrolled.
+bool Scrolls(const State& state, const RECT& client) {
+  if (state.top > 0) return true;
+  if (state.kind == Kind::kItemList) return state.items.size() > VisibleRows(client);
+  return state.kind == Kind::kRichText && state.scrolls;
+}
+
+RECT StripOf(const State& state, const RECT& client) {
+  return state.rtl ? RECT{0, 0, kScrollStrip, client.bottom}
+                   : RECT{client.right - kScrollStrip, 0, client.right, client.bottom};
+}
+
+// The strip: an arrow up in its upper half, down in its lower half.
+void PaintStrip(const State& state, HDC dc, const RECT& client) {
+  const RECT strip = StripOf(state, client);
+  HBRUSH grey = CreateSolidBrush(RGB(220, 220, 220));
+  FillRect(dc, strip, grey);
+  DeleteObject(grey);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  const int32_t mid = (strip.left + strip.right) / 2;
+  const POINT up[] = {{mid, 6}, {mid + 5, 14}, {mid - 5, 14}, {mid, 6}};
+  const POINT down[] = {{mid, client.bottom - 6}, {mid + 5, client.bottom - 14}, {mid - 5, client.bottom - 14},
+                        {mid, client.bottom - 6}};
+  Polyline(dc, up);
+  Polyline(dc, down);
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+}
+
 void PaintRichText(const State& state, HDC dc, const RECT& client) {
   int32_t y = 4;
-  for (const RtfParagraph& paragraph : state.document.paragraphs) {
+  const bool strip = state.scrolls;
+  const int32_t left = strip && state.rtl ? kScrollStrip + 6 : 6;
+  const int32_t right = client.right - (strip && !state.rtl ? kScrollStrip + 6 : 6);
+  for (size_t i = std::min(state.top, state.document.paragraphs.size()); i < state.document.paragraphs.size(); ++i) {
+    const RtfParagraph& paragraph = state.document.paragraphs[i];
     if (y >= client.bottom) break;
     const RtfRun first = paragraph.runs.empty() ? RtfRun{} : paragraph.runs.front();
     // Half points at 96 dots per inch.
@@ -88,7 +136,7 @@ void PaintRichText(const State& state, HDC dc, const RECT& client) {
     if (align == RtfAlign::kCenter) format |= DT_CENTER;
     std::u16string text = paragraph.Text();
     if (text.empty()) text = u" ";
-    RECT box{6, y, client.right - 6, client.bottom};
+    RECT box{left, y, right, client.bottom};
     const int height = DrawText(dc, text, &box, format);
     y += std::max(height, 4) + 4;
     SelectObject(dc, before);
@@ -97,11 +145,15 @@ void PaintRichText(const State& state, HDC dc, const RECT& client) {
 }
 
 void PaintCheckList(const State& state, HDC dc, const RECT& client) {
-  for (size_t i = 0; i < state.items.size(); ++i) {
-    const int32_t top = 2 + static_cast<int32_t>(i) * kCheckListRowHeight;
+  const bool boxes = state.kind == Kind::kCheckList;
+  const bool strip = Scrolls(state, client);
+  const int32_t inner_left = strip && state.rtl ? kScrollStrip : 0;
+  const int32_t inner_right = client.right - (strip && !state.rtl ? kScrollStrip : 0);
+  for (size_t i = std::min(state.top, state.items.size()); i < state.items.size(); ++i) {
+    const int32_t top = 2 + static_cast<int32_t>(i - state.top) * kCheckListRowHeight;
     if (top >= client.bottom) break;
-    const int32_t box_left = state.rtl ? client.right - 18 : 4;
-    const RECT row{1, top, client.right - 1, top + kCheckListRowHeight};
+    const int32_t box_left = state.rtl ? inner_right - 18 : inner_left + 4;
+    const RECT row{inner_left + 1, top, inner_right - 1, top + kCheckListRowHeight};
     const bool selected = i == state.selected;
     if (selected) {
       HBRUSH brush = CreateSolidBrush(kSelection);
@@ -110,8 +162,8 @@ void PaintCheckList(const State& state, HDC dc, const RECT& client) {
     }
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     SelectObject(dc, GetStockObject(BLACK_PEN));
-    Rectangle(dc, box_left, top + 4, box_left + 12, top + 16);
-    if (state.items[i].checked) {
+    if (boxes) Rectangle(dc, box_left, top + 4, box_left + 12, top + 16);
+    if (boxes && state.items[i].checked) {
       HPEN tick = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
       SelectObject(dc, tick);
       const POINT points[] = {{box_left + 2, top + 10}, {box_left + 5, top + 13}, {box_left + 10, top + 6}};
@@ -120,8 +172,9 @@ void PaintCheckList(const State& state, HDC dc, const RECT& client) {
       DeleteObject(tick);
     }
     SetTextColor(dc, selected ? kWhite : RGB(0, 0, 0));
-    RECT text = state.rtl ? RECT{4, top, client.right - 24, top + kCheckListRowHeight}
-                          : RECT{22, top, client.right - 4, top + kCheckListRowHeight};
+    const int32_t indent = boxes ? 24 : 4;
+    RECT text = state.rtl ? RECT{inner_left + 4, top, inner_right - indent, top + kCheckListRowHeight}
+                          : RECT{inner_left + indent - 2, top, inner_right - 4, top + kCheckListRowHeight};
     DrawText(dc, state.items[i].text, &text,
              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (state.rtl ? DT_RIGHT | DT_RTLREADING : 0));
   }
@@ -142,10 +195,13 @@ void Paint(HWND window, State& state) {
   switch (state.kind) {
     case Kind::kRichText:
       PaintRichText(state, dc, client);
+      if (state.scrolls) PaintStrip(state, dc, client);
       Frame(dc, client);
       break;
     case Kind::kCheckList:
+    case Kind::kItemList:
       PaintCheckList(state, dc, client);
+      if (Scrolls(state, client)) PaintStrip(state, dc, client);
       Frame(dc, client);
       break;
     case Kind::kProgress: {
@@ -183,14 +239,30 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_LBUTTONDOWN: {
-      if (state->kind != Kind::kCheckList) return 0;
+      if (state->kind != Kind::kCheckList && state->kind != Kind::kItemList && state->kind != Kind::kRichText) {
+        return 0;
+      }
       const int32_t x = static_cast<int16_t>(lparam & 0xFFFF);
       const int32_t y = static_cast<int16_t>((lparam >> 16) & 0xFFFF);
-      if (y < 2) return 0;
-      const size_t item = static_cast<size_t>((y - 2) / kCheckListRowHeight);
-      if (item >= state->items.size()) return 0;
       RECT client;
       GetClientRect(window, &client);
+      if (Scrolls(*state, client)) {
+        const RECT strip = StripOf(*state, client);
+        if (x >= strip.left && x < strip.right) {
+          // A page up or down: the rows that fit, or a few paragraphs.
+          const int64_t page = state->kind == Kind::kRichText ? std::max<int64_t>(1, client.bottom / 24)
+                                                              : static_cast<int64_t>(VisibleRows(client));
+          ScrollView(window, y < client.bottom / 2 ? -page : page);
+          return 0;
+        }
+      }
+      if (state->kind == Kind::kRichText || y < 2) return 0;
+      const size_t item = state->top + static_cast<size_t>((y - 2) / kCheckListRowHeight);
+      if (item >= state->items.size()) return 0;
+      if (state->kind == Kind::kItemList) {
+        ItemListTapItem(window, item);
+        return 0;
+      }
       const bool on_box = state->rtl ? x >= client.right - 22 : x < 20;
       CheckListTapItem(window, item, on_box);
       return 0;
@@ -311,6 +383,56 @@ void CheckListTapItem(HWND list, size_t item, bool on_box) {
   if (state->veto && !state->veto(item, check)) return;
   CheckListSetCheck(list, item, check);
   Notify(list, kListCheckChanged);
+}
+
+HWND CreateItemList(HWND parent, uint32_t id, RECT place, bool right_to_left) {
+  return Create(Kind::kItemList, parent, id, place, right_to_left, false);
+}
+
+void ItemListSetItems(HWND list, const std::vector<std::u16string>& texts) {
+  State* state = StateOf(list);
+  if (state == nullptr || state->kind != Kind::kItemList) return;
+  state->items.clear();
+  for (const auto& text : texts) state->items.push_back({text, false});
+  state->selected = SIZE_MAX;
+  state->top = 0;
+  Redraw(list);
+}
+
+std::u16string ItemListText(HWND list, size_t item) {
+  State* state = StateOf(list);
+  return state == nullptr || item >= state->items.size() ? std::u16string() : state->items[item].text;
+}
+
+void ItemListTapItem(HWND list, size_t item) {
+  State* state = StateOf(list);
+  if (state == nullptr || state->kind != Kind::kItemList || item >= state->items.size()) return;
+  state->selected = item;
+  Redraw(list);
+  Notify(list, kListItemChosen);
+}
+
+void ScrollView(HWND view, int64_t rows) {
+  State* state = StateOf(view);
+  if (state == nullptr) return;
+  const size_t count = LineCount(*state);
+  const int64_t last = count == 0 ? 0 : static_cast<int64_t>(count) - 1;
+  const int64_t top = std::clamp(static_cast<int64_t>(state->top) + rows, int64_t{0}, last);
+  if (static_cast<size_t>(top) == state->top) return;
+  state->top = static_cast<size_t>(top);
+  Redraw(view);
+}
+
+size_t ViewTop(HWND view) {
+  State* state = StateOf(view);
+  return state == nullptr ? 0 : state->top;
+}
+
+void SetRichTextScrolls(HWND view, bool scrolls) {
+  State* state = StateOf(view);
+  if (state == nullptr || state->kind != Kind::kRichText) return;
+  state->scrolls = scrolls;
+  Redraw(view);
 }
 
 HWND CreateProgressBar(HWND parent, uint32_t id, RECT place) {

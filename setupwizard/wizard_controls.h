@@ -47,10 +47,29 @@ size_t CheckListSelection(platform::HWND list);
 void CheckListTapItem(platform::HWND list, size_t item, bool on_box);
 inline constexpr int32_t kCheckListRowHeight = 20;
 
+// A list of rows without boxes (the folder picker's folders). A tap on a
+// row selects it and tells the parent (kListItemChosen).
+inline constexpr uint32_t kListItemChosen = 0x703;
+platform::HWND CreateItemList(platform::HWND parent, uint32_t id, platform::RECT place, bool right_to_left);
+// Replaces the rows; nothing selected, scrolled to the top.
+void ItemListSetItems(platform::HWND list, const std::vector<std::u16string>& texts);
+std::u16string ItemListText(platform::HWND list, size_t item);
+void ItemListTapItem(platform::HWND list, size_t item);
+
+// Lists and text views that hold more than they show scroll: a strip on
+// their outer side pages up (its upper half) or down (its lower half). A
+// rich-text view shows its strip once it is told that it scrolls.
+void ScrollView(platform::HWND view, int64_t rows);
+// The first row or paragraph shown.
+size_t ViewTop(platform::HWND view);
+void SetRichTextScrolls(platform::HWND view, bool scrolls);
+
 platform::HWND CreateProgressBar(platform::HWND parent, uint32_t id, platform::RECT place);
 void ProgressSetPosition(platform::HWND bar, int32_t position);  // 0 to 100
 void ProgressStep(platform::HWND bar, int32_t step);
 int32_t ProgressPosition(platform::HWND bar);
+
+// CheckListCount counts the rows of an item list too.
 
 // A text box with a frame and a white background; several lines wrap.
 platform::HWND CreateTextBox(platform::HWND parent, uint32_t id, platform::RECT place, bool right_to_left,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "setupwizard/custom_selection.h"
+#include "setupwizard/page_worker.h"
 #include "setupwizard/setup_wizard.h"
 #include "setupwizard/wizard_sheet.h"
 
@@ -98,16 +99,27 @@ class DesktopPage final : public InstallerPage {
 };
 
 // The desktop and the device progress pages: a status line, a bar, and the
-// worker run once the page shows.
+// worker, on a thread of its own, run once each time the page shows. Cancel
+// while it runs stops the worker; the wizard ends once it has stopped.
 class ProgressPage final : public InstallerPage {
  public:
   explicit ProgressPage(bool device);
+  ~ProgressPage() override;
   void OnInitDialog() override;
   void OnSetActive() override;
+  bool OnCancelPressed() override;
   void OnUserMessage(platform::UINT message, platform::WPARAM wparam, platform::LPARAM lparam) override;
 
  private:
+  void StartWorker();
+  void WorkerDone();
+
   bool device_;
+  StatusHandover status_;
+  // Written by the worker as its last act; read after it has been joined.
+  int32_t worker_code_ = installer::kResultSuccess;
+  // Last: joined before the rest of the page goes away.
+  PageWorker worker_;
 };
 
 class FinishPage final : public InstallerPage {

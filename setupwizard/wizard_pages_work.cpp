@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "installer/device_install.h"
+#include "installer/installer_texts.h"
 #include "installer/system_check.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -99,7 +100,20 @@ void DesktopPage::OnCommand(uint32_t id, uint32_t code) {
   if (id == ids::kDesktopComplete || id == ids::kDesktopMinimum) {
     CheckRadio({ids::kDesktopComplete, ids::kDesktopMinimum}, id);
   } else if (id == ids::kBrowse && env().browse_for_folder) {
-    if (const auto chosen = env().browse_for_folder(destination_)) {
+    // While the browser is open the sheet cannot move on, be cancelled or
+    // open a second browser; its buttons come back as they were.
+    const uint32_t buttons = sheet().wizard_buttons();
+    const HWND cancel = sheet().Button(kCancelButton);
+    const HWND browse = GetDlgItem(window(), ids::kBrowse);
+    const bool cancel_enabled = IsWindowEnabled(cancel);
+    sheet().SetWizardButtons(0);
+    EnableWindow(cancel, false);
+    EnableWindow(browse, false);
+    const auto chosen = env().browse_for_folder(destination_);
+    EnableWindow(browse, true);
+    EnableWindow(cancel, cancel_enabled);
+    sheet().SetWizardButtons(buttons);
+    if (chosen) {
       if (chosen->empty()) {
         MessageBox(u"Failed to get directory !", u"", kMbOk);
         return;
@@ -126,6 +140,11 @@ int DesktopPage::OnWizardNext() {
 
 int DesktopPage::OnWizardBack() { return kInstallTypePage; }
 
+namespace {
+// Both progress pages step their bar by 2.
+constexpr int32_t kProgressStep = 2;
+}  // namespace
+
 ProgressPage::ProgressPage(bool device) : InstallerPage(u"Setup Progress", u"تثبيت الملفات"), device_(device) {}
 
 void ProgressPage::OnInitDialog() {
@@ -136,28 +155,95 @@ void ProgressPage::OnInitDialog() {
   CreateProgressBar(window(), ids::kProgress, Place(10, 130, Width() - 20, 18));
 }
 
-void ProgressPage::OnSetActive() {
-  sheet().SetWizardButtons(0);
-  PostMessage(window(), WM_PAGE_RUN, 0, 0);
+ProgressPage::~ProgressPage() {
+  // The worker holds the shared state, the link and the registry: it stops
+  // and ends before the page (and the wizard above it) goes away.
+  worker_.RequestCancel();
+  worker_.Join();
 }
 
-void ProgressPage::OnUserMessage(UINT message, WPARAM, LPARAM) {
-  if (message != WM_PAGE_RUN || env().clock == nullptr) return;
-  PageProgress progress(GetDlgItem(window(), ids::kStatus), GetDlgItem(window(), ids::kProgress));
-  const std::atomic<bool> cancel{false};
+void ProgressPage::OnSetActive() {
+  sheet().SetWizardButtons(0);
+  PostMessage(window(), WM_PAGE_START, 0, 0);
+}
+
+bool ProgressPage::OnCancelPressed() {
+  if (!worker_.running()) return true;
+  worker_.RequestCancel();
+  // Pressed once is enough: the wizard ends when the worker has stopped.
+  EnableWindow(sheet().Button(kCancelButton), false);
+  SetWindowText(GetDlgItem(window(), ids::kStatus), installer::texts::kCancelling.Pick(Arabic()));
+  return false;
+}
+
+void ProgressPage::StartWorker() {
+  if (sheet().ended() || worker_.running() || env().clock == nullptr) return;
+  if (device_ ? env().link == nullptr : env().pc_registry == nullptr) return;
+  // The worker gets copies of what it uses from the environment and the
+  // page's window by handle; the page thread leaves the shared state, the
+  // link and the registry alone until WM_PAGE_DONE has come.
+  installer::WizardState& state = this->state();
+  const HWND page = window();
+  const std::filesystem::path disc = env().disc_folder;
+  platform::WaitClock* clock = env().clock;
+  platform::DeviceLink* link = env().link;
+  platform::RegistryStore* registry = env().pc_registry;
+  const installer::PcProcessStarter start =
+      env().start_pc_program ? env().start_pc_program : installer::PcProcessStarter(&installer::StartPcProgram);
+  const bool device = device_;
+  worker_code_ = installer::kResultSuccess;
+  worker_.Start([this, &state, page, disc, clock, link, registry, start, device](const std::atomic<bool>* cancel) {
+    PostedProgress progress(page, status_);
+    const int32_t code = device ? installer::InstallDevicePrograms(state, disc, *link, *clock, progress, cancel)
+                                : installer::InstallPCPrograms(state, disc, *registry, start, *clock, progress, cancel);
+    worker_code_ = code;
+    PostMessage(page, WM_PAGE_DONE, 0, 0);
+  });
+}
+
+void ProgressPage::WorkerDone() {
+  if (!worker_.running()) return;
+  worker_.Join();
+  if (worker_.cancel_requested()) {
+    // The user asked to leave. What was installed before the stop stays
+    // installed (as after a failure); a new run detects it.
+    sheet().EndWizard(2);
+    return;
+  }
   if (device_) {
-    if (env().link == nullptr) return;
-    progress.SetStep(2);
-    installer::InstallDevicePrograms(state(), env().disc_folder, *env().link, *env().clock, progress, &cancel);
     sheet().SetActivePage(kFinishPage);
     return;
   }
-  if (env().pc_registry == nullptr) return;
-  const installer::PcProcessStarter start =
-      env().start_pc_program ? env().start_pc_program : installer::PcProcessStarter(&installer::StartPcProgram);
-  const int32_t code = installer::InstallPCPrograms(state(), env().disc_folder, *env().pc_registry, start,
-                                                    *env().clock, progress, &cancel);
-  sheet().SetActivePage(installer::DesktopDoneGoesToFinish(state(), code) ? kFinishPage : kProgressPage);
+  sheet().SetActivePage(installer::DesktopDoneGoesToFinish(state(), worker_code_) ? kFinishPage : kProgressPage);
+}
+
+void ProgressPage::OnUserMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAGE_START:
+      UpdateWindow(window());
+      StartWorker();
+      return;
+    case WM_PAGE_REFRESH: {
+      const HWND status = GetDlgItem(window(), ids::kStatus);
+      SetWindowText(status, status_.Take());
+      UpdateWindow(status);
+      return;
+    }
+    case WM_PAGE_BAR: {
+      const HWND bar = GetDlgItem(window(), ids::kProgress);
+      if (wparam == kBarStep) {
+        ProgressStep(bar, kProgressStep);
+      } else {
+        ProgressSetPosition(bar, static_cast<int32_t>(lparam));
+      }
+      return;
+    }
+    case WM_PAGE_DONE:
+      WorkerDone();
+      return;
+    default:
+      return;
+  }
 }
 
 FinishPage::FinishPage() : InstallerPage(u"Finish", u"إنهاء") {}

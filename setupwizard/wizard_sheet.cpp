@@ -126,8 +126,11 @@ bool WizardSheet::Create() {
   RECT screen{0, 0, ScreenBuffer::kDesktopWidth, ScreenBuffer::kDesktopHeight};
   if (ScreenBuffer* buffer = ScreenBuffer::Instance()) screen = buffer->rect();
   const int32_t width = kSheetWidth, height = kSheetHeight + kCaptionHeight;
-  window_ = CreateWindow(kSheetClass, caption_, WS_POPUP | WS_CAPTION, std::max(0, (screen.right - width) / 2),
-                         std::max(0, (screen.bottom - height) / 2), width, height, 0, 0, nullptr, 0);
+  // The title of a right-to-left sheet reads right to left from the bar's
+  // right end.
+  window_ = CreateWindowEx(rtl_ ? WS_EX_RTLREADING : 0, kSheetClass, caption_, WS_POPUP | WS_CAPTION,
+                           std::max(0, (screen.right - width) / 2), std::max(0, (screen.bottom - height) / 2), width,
+                           height, 0, 0, nullptr, 0);
   if (window_ == 0) return false;
   SetWindowLongPtr(window_, GWLP_USERDATA, reinterpret_cast<LPARAM>(this));
   // The buttons, mirrored in a right-to-left layout.
@@ -225,7 +228,7 @@ void WizardSheet::PressButton(uint32_t id) {
       if ((buttons_ & kWizFinish) != 0 && page.OnWizardFinish()) EndWizard(1);
       return;
     case kCancelButton:
-      if (IsWindowEnabled(Button(kCancelButton))) EndWizard(2);
+      if (IsWindowEnabled(Button(kCancelButton)) && page.OnCancelPressed()) EndWizard(2);
       return;
     default:
       return;

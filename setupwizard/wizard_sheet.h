@@ -57,6 +57,9 @@ class WizardPage {
   virtual int OnWizardBack() { return kDefault; }
   // Finish pressed: true lets the wizard end.
   virtual bool OnWizardFinish() { return true; }
+  // Cancel pressed: true lets the wizard end now; a page whose work must
+  // stop first answers false and ends the wizard itself once it has.
+  virtual bool OnCancelPressed() { return true; }
   virtual void OnCommand(uint32_t /*id*/, uint32_t /*code*/) {}
   // Messages of the wizard's own range (WM_USER and above) sent or posted to
   // the page's window.

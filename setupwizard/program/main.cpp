@@ -4,11 +4,11 @@
 // splash, and runs the wizard.
 //
 //   sirwand-setup [--disc DIR] [/nologo | -nologo] ...
+//   sirwand-setup --view FILE     (the readme viewer that Finish starts)
 
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +23,8 @@
 #include "platform/screen_side.h"
 #include "platform/utf.h"
 #include "platform/wait_clock.h"
+#include "setupwizard/document_viewer.h"
+#include "setupwizard/folder_picker.h"
 #include "setupwizard/language_dialog.h"
 #include "setupwizard/setup_wizard.h"
 #include "setupwizard/splash.h"
@@ -44,6 +46,11 @@ platform::HBITMAP LoadWatermark(const std::filesystem::path& disc, uint32_t reso
 
 int main(int argc, char** argv) {
   std::vector<std::string> parameters(argv + 1, argv + argc);
+  // The document viewer that Finish starts for the readme.
+  if (parameters.size() == 2 && parameters[0] == "--view") {
+    platform::UseDesktopScreen(platform::PcRoot());
+    return setupwizard::ViewDocument(parameters[1], platform::ReadPcSettings().ansiCodePage);
+  }
   std::filesystem::path disc = std::filesystem::current_path();
   for (size_t i = 0; i + 1 < parameters.size(); ++i) {
     if (parameters[i] == "--disc") {
@@ -101,12 +108,21 @@ int main(int argc, char** argv) {
   env.pc_registry = registry.get();
   env.clock = &clock;
   env.pc_settings = pc;
+  // The shell's open action: the viewer runs as a program of its own, so
+  // that it stays open when the wizard ends.
   env.open_document = [](const std::filesystem::path& path) {
-    // The desktop's shell: the document is named for whoever runs the installer.
-    std::printf("open %s\n", path.c_str());
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !setupwizard::StartDocumentViewer(self, path)) {
+      platform::MessageBox(u"Cannot open the document \"" + platform::Utf8ToUtf16(path.filename().string()) + u"\".",
+                           u"Vorelith Sirwand");
+    }
   };
-  // The folder browser is not built yet: the folder stays as it is.
-  env.browse_for_folder = [](const std::filesystem::path& current) { return std::optional(current); };
+  // The folder browser: the PC folder is the desktop's whole file system.
+  env.browse_for_folder = [arabic](const std::filesystem::path& current) {
+    setupwizard::FolderPicker picker(platform::PcRoot(), current, u"Choose Folder for Install:", arabic);
+    return picker.Run();
+  };
 
   const platform::HBITMAP watermark = LoadWatermark(disc, setupwizard::WatermarkResource(arabic, pc.bitsPerPixel));
   int code = 0;

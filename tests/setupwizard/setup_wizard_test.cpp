@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "platform/controls.h"
 #include "platform/device_context.h"
 #include "platform/drawing.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
+#include "platform/utf.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
 #include "setupwizard/wizard_controls.h"
@@ -25,6 +29,18 @@ using installer::testing::FakeDeviceLink;
 void Pump() {
   MSG message;
   while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(message);
+}
+
+// Pumps the wizard's messages until `done` holds, while a worker thread
+// reports; bounded so that a worker that never reports fails the test
+// instead of hanging it.
+bool PumpUntil(const std::function<bool()>& done) {
+  for (int round = 0; round < 20000; ++round) {
+    Pump();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 // A tap on a control of a window (the sheet or a page), as the pen gives it.
@@ -50,6 +66,25 @@ int InkIn(HWND window) {
   }
   ReleaseDC(0, screen);
   return dark;
+}
+
+// Light pixels (the title's text) in the left and the right half of a
+// window's title bar.
+std::pair<int, int> TitleInkByHalf(HWND window) {
+  Pump();
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const int32_t middle = (rect.left + rect.right) / 2;
+  HDC screen = GetDC(0);
+  std::pair<int, int> ink{0, 0};
+  for (int32_t y = rect.top; y < rect.top + kCaptionHeight; ++y) {
+    for (int32_t x = rect.left; x < rect.right; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      if (GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) > 200) ++(x < middle ? ink.first : ink.second);
+    }
+  }
+  ReleaseDC(0, screen);
+  return ink;
 }
 
 class SetupWizardTest : public ::testing::Test {
@@ -88,15 +123,33 @@ class SetupWizardTest : public ::testing::Test {
       commands_.push_back(command.commandLine);
       RegKey key;
       registry_->CreateKey(RegRoot::LocalMachine, u"Software\\Vorelith\\SirwandTools", &key);
-      key.SetDword(u"SetupStatus", 1);
+      if (!desktop_setup_hangs_) key.SetDword(u"SetupStatus", 1);
       key.SetDword(u"MajorVersion", 1);
       return std::optional<installer::StartedSetup>(installer::StartedSetup{});
+    };
+    env.browse_for_folder = [this](const std::filesystem::path& current) {
+      browsed_from_.push_back(current);
+      buttons_while_browsing_ = wizard_->wizard_buttons();
+      cancel_while_browsing_ = IsWindowEnabled(wizard_->Button(kCancelButton));
+      return browse_answer_;
     };
     env.open_document = [this](const std::filesystem::path& path) { opened_.push_back(path.filename().string()); };
     wizard_ = std::make_unique<SetupWizard>(state_, std::move(env), nullptr);
     ASSERT_TRUE(wizard_->Create());
     Pump();
   }
+
+  // Walks from the welcome page to the desktop progress page (one device
+  // and one desktop program), Complete chosen.
+  void StartInstalling() {
+    Press(kNextButton);
+    Tap(Item(ids::kAccept));
+    Press(kNextButton);
+    ASSERT_EQ(wizard_->active(), static_cast<size_t>(kDesktopPage));
+    Tap(Item(ids::kDesktopComplete));
+    Press(kNextButton);
+  }
+  bool OnFinishPage() const { return wizard_->active() == static_cast<size_t>(kFinishPage); }
 
   HWND Page() const { return wizard_->page(wizard_->active()).window(); }
   HWND Item(uint32_t id) const { return GetDlgItem(Page(), static_cast<int>(id)); }
@@ -110,12 +163,18 @@ class SetupWizardTest : public ::testing::Test {
   std::unique_ptr<SetupWizard> wizard_;
   std::vector<std::string> commands_;
   std::vector<std::string> opened_;
+  bool desktop_setup_hangs_ = false;
+  std::optional<std::filesystem::path> browse_answer_;
+  std::vector<std::filesystem::path> browsed_from_;
+  uint32_t buttons_while_browsing_ = 0;
+  bool cancel_while_browsing_ = true;
 };
 
 TEST_F(SetupWizardTest, CompleteInstallationWalksEveryPageInOrder) {
   Build(1, false);
   EXPECT_EQ(wizard_->active(), static_cast<size_t>(kStartPage));
   EXPECT_EQ(GetWindowText(wizard_->window()), u"Welcome To Vorelith Sirwand");
+  EXPECT_GT(TitleInkByHalf(wizard_->window()).first, 20);
   EXPECT_EQ(RichTextParagraphs(Item(ids::kWelcomeText)), (std::vector<std::u16string>{u"Welcome", u"Second"}));
   EXPECT_EQ(wizard_->wizard_buttons(), kWizNext);
   Press(kBackButton);  // not enabled: nothing happens
@@ -142,7 +201,7 @@ TEST_F(SetupWizardTest, CompleteInstallationWalksEveryPageInOrder) {
   Tap(Item(ids::kDesktopComplete));
   Press(kNextButton);
   // The desktop worker, then the device worker ran; the finish page shows.
-  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kFinishPage));
+  ASSERT_TRUE(PumpUntil([&] { return OnFinishPage(); }));
   ASSERT_EQ(commands_.size(), 1u);
   EXPECT_NE(commands_[0].find("INSTALLDATA=1"), std::string::npos);
   EXPECT_EQ(state_.resultCode, installer::kResultSuccess);
@@ -239,6 +298,10 @@ TEST_F(SetupWizardTest, ArabicModeMirrorsTheSheetAndExchangesBackAndNext) {
   GetWindowRect(Page(), &page_rect);
   EXPECT_EQ(page_rect.left, sheet_rect.left);
   EXPECT_EQ(GetWindowText(wizard_->window()), u"إعداد برنامج سيرواند");
+  // The title stands at the bar's right end.
+  const auto [left_ink, right_ink] = TitleInkByHalf(wizard_->window());
+  EXPECT_EQ(left_ink, 0);
+  EXPECT_GT(right_ink, 20);
   EXPECT_EQ(RichTextParagraphs(Item(ids::kWelcomeText)),
             (std::vector<std::u16string>{u"\u0645\u0631\u062D\u0628\u0627"}));
 
@@ -247,7 +310,7 @@ TEST_F(SetupWizardTest, ArabicModeMirrorsTheSheetAndExchangesBackAndNext) {
   Press(kNextButton);
   Tap(Item(ids::kDesktopComplete));
   Press(kNextButton);
-  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kFinishPage));
+  ASSERT_TRUE(PumpUntil([&] { return OnFinishPage(); }));
   EXPECT_EQ(GetWindowText(Item(ids::kFinishHeading)), u"تهانينا!");
   // Finish takes Next's place and is not covered by Back.
   RECT finish_rect{};
@@ -257,6 +320,94 @@ TEST_F(SetupWizardTest, ArabicModeMirrorsTheSheetAndExchangesBackAndNext) {
   EXPECT_FALSE(IsWindowEnabled(wizard_->Button(kCancelButton)));
   Press(kFinishButton);
   EXPECT_EQ(opened_, (std::vector<std::string>{"ReadmeAr.txt"}));
+}
+
+// A setup that never reports its end keeps its page's worker polling; the
+// progress so far reaches the page, and Cancel stops the worker and ends the
+// wizard once it has stopped.
+class CancelTest : public SetupWizardTest {
+ protected:
+  void RunUntilWaiting(size_t page, std::u16string_view status) {
+    Build(1, false);
+    StartInstalling();
+    // The worker reports its program and the bar's half-way mark before its
+    // first wait on the virtual clock.
+    ASSERT_TRUE(PumpUntil([&] { return clock_.WaitCount() >= 3; }));
+    Pump();
+    ASSERT_EQ(wizard_->active(), page);
+    EXPECT_EQ(GetWindowText(Item(ids::kStatus)), status);
+    EXPECT_EQ(ProgressPosition(Item(ids::kProgress)), 50);
+    EXPECT_EQ(wizard_->wizard_buttons(), 0u);
+  }
+  void CancelAndExpectTheEnd() {
+    Press(kCancelButton);
+    EXPECT_FALSE(IsWindowEnabled(wizard_->Button(kCancelButton)));  // once is enough
+    ASSERT_TRUE(PumpUntil([&] { return wizard_->ended(); }));
+    EXPECT_EQ(wizard_->end_code(), 2);
+    EXPECT_EQ(state_.resultCode, installer::kResultCancelled);
+    EXPECT_FALSE(link_.IsConnected());
+    EXPECT_TRUE(opened_.empty());
+  }
+};
+
+TEST_F(CancelTest, CancelStopsTheDesktopSetupWait) {
+  desktop_setup_hangs_ = true;
+  RunUntilWaiting(kPcProgressPage, u"Tools: Installing...");
+  CancelAndExpectTheEnd();
+  // The device installation that would have followed never started.
+  EXPECT_TRUE(link_.files.empty());
+}
+
+TEST_F(CancelTest, CancelStopsTheDevicePackageWait) {
+  link_.onStart = nullptr;  // the package installer never writes its status
+  RunUntilWaiting(kProgressPage, u"Sirwand: Installing...");
+  CancelAndExpectTheEnd();
+  // No restart asked of the device: only the package installer was started.
+  EXPECT_EQ(link_.started.size(), 1u);
+}
+
+TEST_F(CancelTest, DestroyingTheWizardWhileAWorkerWaitsStopsAndJoinsIt) {
+  link_.onStart = nullptr;
+  RunUntilWaiting(kProgressPage, u"Sirwand: Installing...");
+  wizard_.reset();
+  // Joined: what the worker left is final and readable here.
+  EXPECT_EQ(state_.resultCode, installer::kResultCancelled);
+  EXPECT_FALSE(link_.IsConnected());
+}
+
+TEST_F(SetupWizardTest, BrowseChangesTheDestinationOnlyWhenAFolderIsChosen) {
+  Build(1, false);
+  Press(kNextButton);
+  Tap(Item(ids::kAccept));
+  Press(kNextButton);
+  ASSERT_EQ(wizard_->active(), static_cast<size_t>(kDesktopPage));
+  const std::u16string first = TextBoxText(Item(ids::kDestination));
+  Tap(Item(ids::kBrowse));  // cancelled
+  ASSERT_EQ(browsed_from_.size(), 1u);
+  EXPECT_EQ(Utf8ToUtf16(browsed_from_[0].string()), first);
+  EXPECT_EQ(TextBoxText(Item(ids::kDestination)), first);
+  // The sheet could not move on or be cancelled meanwhile; afterwards it can.
+  EXPECT_EQ(buttons_while_browsing_, 0u);
+  EXPECT_FALSE(cancel_while_browsing_);
+  EXPECT_EQ(wizard_->wizard_buttons(), kWizBack | kWizNext);
+  EXPECT_TRUE(IsWindowEnabled(wizard_->Button(kCancelButton)));
+
+  browse_answer_ = folder_ / "Chosen";
+  Tap(Item(ids::kBrowse));
+  EXPECT_EQ(TextBoxText(Item(ids::kDestination)), Utf8ToUtf16((folder_ / "Chosen").string()));
+  Press(kNextButton);
+  EXPECT_EQ(state_.destinationFolder, (folder_ / "Chosen").string());
+  ASSERT_TRUE(PumpUntil([&] { return OnFinishPage(); }));
+}
+
+TEST_F(SetupWizardTest, LinkLostInACopyEndsOnTheFailurePage) {
+  link_.disconnectAtWrite = 10;
+  Build(1, false);
+  StartInstalling();
+  ASSERT_TRUE(PumpUntil([&] { return OnFinishPage(); }));
+  EXPECT_EQ(state_.resultCode, installer::kResultCopyFailed);
+  EXPECT_EQ(GetWindowText(Item(ids::kFinishMessage)), u"Error while copying data files to the device");
+  EXPECT_FALSE(IsWindowEnabled(wizard_->Button(kCancelButton)));
 }
 
 TEST_F(SetupWizardTest, FindWindowByTextMatchesTheWindowThenItsChildrenExactly) {
