@@ -122,6 +122,23 @@ class ScreenTool {
     EXPECT_EQ(shot.ExitStatus, 0) << shot.Err;
     return file;
   }
+  // A screenshot once the screen has stopped changing (two shots alike), so
+  // that a page is not caught half painted; a screen that keeps changing (a
+  // progress bar) keeps its last shot.
+  fs::path SettledShot(const std::string& name) const {
+    const fs::path file = Shot(name);
+    const fs::path next = shots_ / (name + ".next");
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      if (Run({"shot", next.string()}).ExitStatus != 0) break;
+      const bool same = ReadTextFile(next) == ReadTextFile(file);
+      fs::rename(next, file);
+      if (same) break;
+    }
+    std::error_code ignored;
+    fs::remove(next, ignored);
+    return file;
+  }
   void Tap(int x, int y) const {
     const ToolResult tap = Run({"tap", std::to_string(x), std::to_string(y)});
     EXPECT_EQ(tap.ExitStatus, 0) << tap.Err;
@@ -380,7 +397,7 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
           .has_value();
     }));
     desktop_->Tap(*choice);
-    desktop_->Shot("00-language.png");
+    desktop_->SettledShot("00-language.png");
     const auto ok = ShownWith(desktop_->Windows(), [](const Listed& w) { return w.title == "OK"; });
     ASSERT_TRUE(ok) << desktop_->Listing();
     desktop_->Tap(*ok);
@@ -389,12 +406,12 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
   ASSERT_TRUE(AwaitPage("welcome"));
   ASSERT_TRUE(Await(*desktop_, "wizard-without-splash", std::chrono::seconds(30),
                     [](const auto& windows) { return !ShownClass(windows, "SplashWindow"); }));
-  desktop_->Shot("01-welcome.png");
+  desktop_->SettledShot("01-welcome.png");
   Next("welcome");
 
   ASSERT_TRUE(AwaitPage("licence"));
   TapId(kAcceptBox);
-  desktop_->Shot("02-licence.png");
+  desktop_->SettledShot("02-licence.png");
   Next("licence");
 
   // From here the program decides: the system check leads to the setup type
@@ -416,7 +433,7 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
         if (photographed.insert(view).second && photographed.size() < 20) {
           char name[64];
           std::snprintf(name, sizeof name, "%02d-%s.png", shot_number++, page.c_str());
-          desktop_->Shot(name);
+          desktop_->SettledShot(name);
         }
         if (page == "setup-type") {
           TapId(kCompleteChoice);
@@ -425,7 +442,7 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
           Next(page);
         } else if (page == "desktop") {
           TapId(kCompleteChoice);
-          desktop_->Shot("desktop-complete.png");
+          desktop_->SettledShot("desktop-complete.png");
           Next(page);
         }
         return page == "finish";
@@ -440,7 +457,7 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
   const auto heading = ShownId(desktop_->Windows(), kFinishHeading);
   ASSERT_TRUE(heading);
   EXPECT_EQ(heading->title, language.finish_heading) << "pages seen: " << order;
-  desktop_->Shot("finish.png");
+  desktop_->SettledShot("finish.png");
 
   // The device package is installed: its files, the setup library's keys.
   for (const char* file : {"Windows/VlmrRcgn.dll", "Windows/SirwRcgn.exe", "Windows/Tavrel.dll",
@@ -491,7 +508,7 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
   ASSERT_EQ(choose.ExitStatus, 0) << choose.Err;
   ASSERT_TRUE(Await(*device_, "first-use-guide", std::chrono::seconds(30),
                     [](const auto& windows) { return ShownClass(windows, "SirwandIMGuide").has_value(); }));
-  device_->Shot("device-guide.png");
+  device_->SettledShot("device-guide.png");
   device_->Tap(222, 43);
   // The writing panel's client window of the touch-driver stub (a hidden
   // message window) is there once the guide has gone.
@@ -517,7 +534,7 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
         return typed == expected + " ";
       },
       std::chrono::seconds(30));
-  const fs::path shot = device_->Shot("device-word-typed.png");
+  const fs::path shot = device_->SettledShot("device-word-typed.png");
   EXPECT_TRUE(typed_in) << "typed \"" << typed << "\", the recogniser reads \"" << expected << "\"; screenshot "
                         << shot;
 }
