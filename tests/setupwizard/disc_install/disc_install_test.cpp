@@ -47,7 +47,9 @@ using platform::RegRoot;
 
 // Control ids of the wizard: the buttons of the sheet and, for each page,
 // one control only that page has.
+constexpr int kBackButton = 0x3023;
 constexpr int kNextButton = 0x3024;
+constexpr int kCancelButton = 2;
 constexpr int kFinishButton = 0x3025;
 constexpr int kAcceptBox = 1007;
 constexpr int kCompleteChoice = 1004;
@@ -224,15 +226,16 @@ struct Language {
   const char* pc_settings;    // pc.ini
   const char* language_box;   // the choice in the language dialog, if it asks
   const char* finish_heading; // the finish page's heading after a success
+  bool mirrored;              // the sheet laid out right to left
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 const Language kLanguages[] = {
     {"English", "language_groups = 1\nlocale = 00000409\nansi_code_page = 1252\nmiddle_east = 0\n", nullptr,
-     "Congratulations!"},
+     "Congratulations!", false},
     {"Arabic", "language_groups = 1,13\nlocale = 00000401\nansi_code_page = 1256\nmiddle_east = 1\n", "&Arabic",
-     "\xD8\xAA\xD9\x87\xD8\xA7\xD9\x86\xD9\x8A\xD9\x86\xD8\xA7!"},
+     "\xD8\xAA\xD9\x87\xD8\xA7\xD9\x86\xD9\x8A\xD9\x86\xD8\xA7!", true},
 };
 
 class DiscInstallTest : public ::testing::TestWithParam<Language> {
@@ -407,6 +410,22 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
   ASSERT_TRUE(Await(*desktop_, "wizard-without-splash", std::chrono::seconds(30),
                     [](const auto& windows) { return !ShownClass(windows, "SplashWindow"); }));
   desktop_->SettledShot("01-welcome.png");
+  {
+    // Left to right: Back, Next, Cancel; mirrored, with Back and Next
+    // exchanged: Cancel, Back, Next.
+    const auto windows = desktop_->Windows();
+    const auto back = ShownId(windows, kBackButton);
+    const auto next = ShownId(windows, kNextButton);
+    const auto cancel = ShownId(windows, kCancelButton);
+    ASSERT_TRUE(back && next && cancel) << desktop_->Listing();
+    if (language.mirrored) {
+      EXPECT_LT(cancel->left, back->left);
+      EXPECT_LT(back->left, next->left);
+    } else {
+      EXPECT_LT(back->left, next->left);
+      EXPECT_LT(next->left, cancel->left);
+    }
+  }
   Next("welcome");
 
   ASSERT_TRUE(AwaitPage("licence"));
