@@ -1,6 +1,7 @@
 #include "device/input_method_registration.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "device/input_method_loader.h"
 #include "device/input_panel_host.h"
@@ -58,6 +59,12 @@ bool PrepareInputMethods() {
 }
 
 void WriteMissingDeviceDefaults() {
+  // Every device has a "\Temp" folder: the desktop installer copies its
+  // packages there before installing them.
+  if (const auto temp = ResolveDevicePath(u"\\Temp")) {
+    std::error_code ignored;
+    std::filesystem::create_directories(*temp, ignored);
+  }
   try {
     auto store = RegistryStore::OpenDevice();
     RegKey key;

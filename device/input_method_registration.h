@@ -22,8 +22,8 @@ bool RegisterServerLibrary(std::u16string_view device_path);
 bool PrepareInputMethods();
 
 // The values a fresh device comes with that the device folder lacks (the
-// touch driver's "DriverName"), written for a device folder made before
-// them.
+// touch driver's "DriverName", the "\Temp" folder), written for a device
+// folder made before them.
 void WriteMissingDeviceDefaults();
 
 }  // namespace sirwand::device

@@ -176,8 +176,10 @@ std::optional<StoreInformation> FolderDeviceLink::GetStoreInformation() {
   std::lock_guard lock(state_->mutex);
   if (!state_->Live()) return std::nullopt;
   StoreInformation store;
-  store.storeSize = Clamp32(state_->settings.Number("store_size").value_or(64u << 20));
-  store.freeSize = Clamp32(state_->settings.Number("store_free").value_or(32u << 20));
+  // Unless the device folder says otherwise, room for the product's own
+  // package, which with its models needs twice its 33 MB during installation.
+  store.storeSize = Clamp32(state_->settings.Number("store_size").value_or(256u << 20));
+  store.freeSize = Clamp32(state_->settings.Number("store_free").value_or(128u << 20));
   return store;
 }
 

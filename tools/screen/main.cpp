@@ -4,7 +4,8 @@
 //   sirwand-screen [--device DIR] tap X Y        the pen taps a screen pixel
 //   sirwand-screen [--device DIR] pen FILE.ink   the pen writes an ink file,
 //                                                with its timing
-//   sirwand-screen [--device DIR] windows        the windows, front to back
+//   sirwand-screen [--device DIR] windows        the windows, front to back,
+//                                                with their control ids
 //   sirwand-screen --pc [DIR] ...                the desktop's screen (640 x 480)
 //                                                of the PC folder instead
 //
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "device/touch_panel.h"
+#include "platform/dialogs.h"
 #include "platform/pc_folder.h"
 #include "platform/pen_input.h"
 #include "platform/screen_shot.h"
@@ -63,10 +65,12 @@ int Feed(const std::vector<tools::TimedSample>& samples) {
 
 int ListWindows() {
   for (const auto& entry : platform::ListScreenWindows()) {
-    std::printf("%*s0x%08x %s \"%s\" (%d,%d)-(%d,%d) %s pid %d\n", entry.depth * 2, "", entry.window,
+    // A child window's control id follows, so that a dialog's controls can
+    // be found from outside the program.
+    std::printf("%*s0x%08x %s \"%s\" (%d,%d)-(%d,%d) %s pid %d id %d\n", entry.depth * 2, "", entry.window,
                 platform::Utf16ToUtf8(entry.class_name).c_str(), platform::Utf16ToUtf8(entry.title).c_str(),
                 entry.rect.left, entry.rect.top, entry.rect.right, entry.rect.bottom,
-                entry.visible ? "visible" : "hidden", entry.process);
+                entry.visible ? "visible" : "hidden", entry.process, platform::GetDlgCtrlID(entry.window));
   }
   return 0;
 }

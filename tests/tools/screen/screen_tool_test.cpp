@@ -110,10 +110,16 @@ TEST_F(ScreenToolTest, ShotSavesTheScreenAndWindowsListsThem) {
   DeleteObject(picture);
   DeleteDC(memory);
 
+  // A child window is listed with its control id, by which a program's
+  // controls are found from outside it.
+  ASSERT_NE(CreateWindow(u"Pad", u"key", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, window_, 77, nullptr, 0), 0u);
   const auto listed = Screen({"windows"});
   ASSERT_EQ(listed.ExitStatus, 0);
-  EXPECT_NE(listed.Out.find("Pad \"writing pad\" (40,100)-(200,220) visible pid " + std::to_string(getpid())),
+  const std::string pid = std::to_string(getpid());
+  EXPECT_NE(listed.Out.find("Pad \"writing pad\" (40,100)-(200,220) visible pid " + pid + " id 0\n"),
             std::string::npos)
+      << listed.Out;
+  EXPECT_NE(listed.Out.find("Pad \"key\" (50,110)-(70,130) visible pid " + pid + " id 77\n"), std::string::npos)
       << listed.Out;
 }
 
