@@ -44,6 +44,10 @@ Hand MakeHand(uint64_t seed) {
   SynthRandom r(seed * 0x9E3779B97F4A7C15ull + 17);
   Hand h;
   h.Seed = seed;
+  // An alef of about 32 to 46 pixels, 7 to 10 mm on the handheld's screen.
+  // Stylus writing on a screen that small is often larger (8 to 15 mm), but
+  // the templates are tuned at this size and read worse when larger
+  // (models/ACCURACY.md, "The size of the writing").
   h.Scale = r.Uniform(1.1, 1.6);
   h.Width = r.Uniform(0.85, 1.2);
   h.Height = r.Uniform(0.85, 1.15);
