@@ -200,17 +200,10 @@ intptr_t DialogBoxIndirectParam(const DialogTemplate& dialog, HWND parent, DLGPR
   const HWND window = CreateDialogIndirectParam(dialog, parent, proc, init);
   if (window == 0) return -1;
   States().Update(window, [](DialogState& s) { s.modal = true; });
-  MSG message;
-  for (;;) {
+  RunMessagesUntil([window] {
     const auto state = States().Get(window);
-    if (!state || state->ended) break;
-    if (!GetMessage(&message, 0, 0, 0)) {
-      // The program is asked to end: the request stays for its own loop.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    DispatchMessage(message);
-  }
+    return !state || state->ended;
+  });
   const auto state = States().Get(window);
   const intptr_t result = state ? state->result : -1;
   if (IsWindow(window)) DestroyWindow(window);

@@ -108,6 +108,17 @@ void PostQuitMessage(int exit_code) {
   if (MessageEndpoint* endpoint = MessageEndpoint::Current()) endpoint->PostQuit(exit_code);
 }
 
+void RunMessagesUntil(const std::function<bool()>& ended) {
+  MSG message;
+  while (!ended()) {
+    if (!GetMessage(&message, 0, 0, 0)) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    DispatchMessage(message);
+  }
+}
+
 uint64_t SetTimer(HWND window, uint64_t id, uint32_t elapse_ms) {
   WindowSystem* system = WindowSystem::Instance();
   MessageEndpoint* endpoint = MessageEndpoint::Current();

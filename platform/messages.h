@@ -76,6 +76,10 @@ LRESULT DispatchMessage(const MSG& message);
 // Asks the calling thread's message loop to end: GetMessage returns false
 // with WM_QUIT (wParam = exit_code) once no posted message is waiting.
 void PostQuitMessage(int exit_code);
+// A modal loop: dispatches the calling thread's messages until `ended`
+// holds. A quit request met on the way is posted again, for the program's
+// own loop, and ends this one.
+void RunMessagesUntil(const std::function<bool()>& ended);
 
 // Starts or restarts (an id the window has already) a periodic timer of a
 // window of the calling thread. WM_TIMER (wParam = id) comes through the

@@ -138,14 +138,7 @@ bool FolderPicker::Create() {
 
 std::optional<fs::path> FolderPicker::Run() {
   if (!Create()) return std::nullopt;
-  MSG message;
-  while (!ended_) {
-    if (!GetMessage(&message, 0, 0, 0)) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    DispatchMessage(message);
-  }
+  RunMessagesUntil([this] { return ended_; });
   if (IsWindow(window_)) DestroyWindow(window_);
   window_ = 0;
   return chosen_;

@@ -152,14 +152,7 @@ bool WizardSheet::Create() {
 
 int WizardSheet::Run() {
   if (!Create()) return -1;
-  MSG message;
-  while (!ended_) {
-    if (!GetMessage(&message, 0, 0, 0)) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    DispatchMessage(message);
-  }
+  RunMessagesUntil([this] { return ended_; });
   if (IsWindow(window_)) DestroyWindow(window_);
   window_ = 0;
   return end_code_;

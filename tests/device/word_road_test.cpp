@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "tests/device/device_fixture.h"
+#include "tests/support/tool_run.h"
+#include "tests/support/waiting.h"
 #include "tools/model_writers/ink_synth.h"
 #include "tools/model_writers/letter_templates.h"
 
@@ -23,6 +25,9 @@ namespace sirwand::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Each look at the device or the screen runs a tool; no need to ask more often.
+constexpr std::chrono::milliseconds kPollInterval(100);
 
 // The quality name of sirwand-recognize for the input method's stored
 // options: "sdf" sets the piece mode and "sdp" the retry, each 0 when unset.
@@ -45,21 +50,6 @@ std::string QualityOfOptions(const ToolDevice& device) {
     if (piece == 0 && retry == 0) return std::string("fast");
     return std::string("none");
   });
-}
-
-// Waits (bounded) until `done`, asking again every 100 ms.
-bool PollUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
-
-std::string WithoutNewline(std::string text) {
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
 }
 
 class WordRoadTest : public ::testing::Test {
@@ -99,12 +89,12 @@ class WordRoadTest : public ::testing::Test {
   }
 
   bool WaitForWindow(const std::string& window_class) {
-    const bool shown = PollUntil(
+    const bool shown = WaitUntil(
         [&] {
           const ToolResult windows = device_.Run("sirwand-screen", {"windows"});
           return windows.Out.find(window_class) != std::string::npos;
         },
-        std::chrono::seconds(20));
+        std::chrono::seconds(20), kPollInterval);
     EXPECT_TRUE(shown) << window_class << " not among\n" << device_.Run("sirwand-screen", {"windows"}).Out;
     return shown;
   }
@@ -168,17 +158,17 @@ TEST_F(WordRoadTest, AWordWrittenWithThePenIsTypedAsTheRecogniserReadsIt) {
 
   // The input method ends the word with the space key.
   std::string typed;
-  PollUntil(
+  WaitUntil(
       [&] {
         typed = WithoutNewline(device_.Text());
         return typed == expected + " ";
       },
-      std::chrono::seconds(30));
+      std::chrono::seconds(30), kPollInterval);
   EXPECT_EQ(typed, expected + " ");
   // Once the word is sent its ink goes, over the text field and the desktop
   // alike.
   int left = -1;
-  PollUntil([&] { return (left = InkPixels("word-typed.png")) == 0; }, std::chrono::seconds(10));
+  WaitUntil([&] { return (left = InkPixels("word-typed.png")) == 0; }, std::chrono::seconds(10), kPollInterval);
   EXPECT_EQ(left, 0);
 }
 

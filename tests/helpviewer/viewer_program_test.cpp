@@ -30,6 +30,7 @@
 #include "platform/utf.h"
 #include "platform/window_geometry.h"
 #include "tests/support/window_test_device.h"
+#include "tests/support/waiting.h"
 
 namespace sirwand::help {
 namespace {
@@ -44,13 +45,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kThumb = RGB(128, 128, 128);
 
 // Waits (up to ten seconds) until `done` holds.
-bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
+bool WaitFor(const std::function<bool()>& done) { return testing::WaitUntil(done, std::chrono::seconds(10)); }
 
 // The screen as a screenshot file shows it.
 class Shot {

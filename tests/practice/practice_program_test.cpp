@@ -37,6 +37,7 @@
 #include "system/shaping/shaping.h"
 #include "tests/support/window_test_device.h"
 #include "tools/model_writers/ink_synth.h"
+#include "tests/support/waiting.h"
 
 namespace sirwand::practice {
 namespace {
@@ -46,13 +47,8 @@ using namespace platform;
 
 // Waits (up to a generous limit) for a condition that another process
 // brings about; the limit only keeps a broken program from hanging the test.
-template <typename Condition>
-bool WaitFor(Condition condition, int limit_ms = 30000) {
-  for (int waited = 0; waited < limit_ms; waited += 20) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
+bool WaitFor(const std::function<bool()>& condition, int limit_ms = 30000) {
+  return testing::WaitUntil(condition, std::chrono::milliseconds(limit_ms));
 }
 
 void Tap(int32_t x, int32_t y) {

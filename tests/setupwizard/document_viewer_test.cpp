@@ -22,11 +22,6 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-void Pump() {
-  MSG message;
-  while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(message);
-}
-
 std::vector<std::u16string> Lines(const RtfDocument& document) {
   std::vector<std::u16string> lines;
   for (const auto& paragraph : document.paragraphs) lines.push_back(paragraph.Text());
@@ -98,7 +93,7 @@ TEST(DocumentViewer, ShowsTheFirstLineScrollsAndCloses) {
   ASSERT_TRUE(document.has_value());
   DocumentViewer viewer(u"ReadmeEn.txt", std::move(*document));
   ASSERT_TRUE(viewer.Create());
-  Pump();
+  testing::PumpPosted();
   EXPECT_EQ(GetWindowText(viewer.window()), u"ReadmeEn.txt");
   ASSERT_FALSE(RichTextParagraphs(viewer.view()).empty());
   EXPECT_EQ(RichTextParagraphs(viewer.view()).front(), u"Sirwand readme");
@@ -122,7 +117,7 @@ TEST(DocumentViewer, ShowsTheFirstLineScrollsAndCloses) {
   GetWindowRect(viewer.window(), &window);
   SendMessage(viewer.window(), WM_LBUTTONDOWN, MK_LBUTTON,
               MAKELPARAM(window.right - window.left - 10, -kCaptionHeight / 2));
-  Pump();
+  testing::PumpPosted();
   EXPECT_TRUE(viewer.closed());
 }
 

@@ -20,16 +20,11 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-void Pump() {
-  MSG message;
-  while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(message);
-}
-
 void Tap(HWND control) {
   ASSERT_NE(control, 0u);
   SendMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
   SendMessage(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-  Pump();
+  testing::PumpPosted();
 }
 
 class FolderPickerTest : public ::testing::Test {
@@ -53,14 +48,14 @@ class FolderPickerTest : public ::testing::Test {
   void Open(const fs::path& start) {
     picker_ = std::make_unique<FolderPicker>(top_, start, u"Choose Folder for Install:", false);
     ASSERT_TRUE(picker_->Create());
-    Pump();
+    testing::PumpPosted();
   }
   void Choose(const std::u16string& name) {
     const auto names = Shown();
     const auto at = std::find(names.begin(), names.end(), name);
     ASSERT_NE(at, names.end());
     ItemListTapItem(Control(picker_ids::kFolders), static_cast<size_t>(at - names.begin()));
-    Pump();
+    testing::PumpPosted();
   }
 
   fs::path top_;
@@ -135,7 +130,7 @@ TEST_F(FolderPickerTest, ALongListScrollsByItsStrip) {
   const size_t top_row = ViewTop(list);
   EXPECT_GT(top_row, 0u);
   SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 5));
-  Pump();
+  testing::PumpPosted();
   EXPECT_EQ(picker_->current(), top_ / "many" / ("f" + std::to_string(100 + top_row)));
 }
 

@@ -26,17 +26,12 @@ namespace {
 using namespace platform;
 using installer::testing::FakeDeviceLink;
 
-void Pump() {
-  MSG message;
-  while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(message);
-}
-
 // Pumps the wizard's messages until `done` holds, while a worker thread
 // reports; bounded so that a worker that never reports fails the test
 // instead of hanging it.
 bool PumpUntil(const std::function<bool()>& done) {
   for (int round = 0; round < 20000; ++round) {
-    Pump();
+    testing::PumpPosted();
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -48,12 +43,12 @@ void Tap(HWND control) {
   ASSERT_NE(control, 0u);
   SendMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
   SendMessage(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-  Pump();
+  testing::PumpPosted();
 }
 
 // Dark pixels inside a window: something was drawn there.
 int InkIn(HWND window) {
-  Pump();
+  testing::PumpPosted();
   RECT rect{};
   GetWindowRect(window, &rect);
   HDC screen = GetDC(0);
@@ -71,7 +66,7 @@ int InkIn(HWND window) {
 // Light pixels (the title's text) in the left and the right half of a
 // window's title bar.
 std::pair<int, int> TitleInkByHalf(HWND window) {
-  Pump();
+  testing::PumpPosted();
   RECT rect{};
   GetWindowRect(window, &rect);
   const int32_t middle = (rect.left + rect.right) / 2;
@@ -136,7 +131,7 @@ class SetupWizardTest : public ::testing::Test {
     env.open_document = [this](const std::filesystem::path& path) { opened_.push_back(path.filename().string()); };
     wizard_ = std::make_unique<SetupWizard>(state_, std::move(env), nullptr);
     ASSERT_TRUE(wizard_->Create());
-    Pump();
+    testing::PumpPosted();
   }
 
   // Walks from the welcome page to the desktop progress page (one device
@@ -333,7 +328,7 @@ class CancelTest : public SetupWizardTest {
     // The worker reports its program and the bar's half-way mark before its
     // first wait on the virtual clock.
     ASSERT_TRUE(PumpUntil([&] { return clock_.WaitCount() >= 3; }));
-    Pump();
+    testing::PumpPosted();
     ASSERT_EQ(wizard_->active(), page);
     EXPECT_EQ(GetWindowText(Item(ids::kStatus)), status);
     EXPECT_EQ(ProgressPosition(Item(ids::kProgress)), 50);

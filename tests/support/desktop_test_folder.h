@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/messages.h"
 #include "platform/screen_side.h"
 
 namespace sirwand::testing {
@@ -38,6 +39,12 @@ inline const std::filesystem::path& DesktopTestFolder() {
     return deep;
   }();
   return root;
+}
+
+// Runs every message already posted to the test's thread.
+inline void PumpPosted() {
+  platform::MSG message;
+  while (platform::PeekMessage(&message, 0, 0, 0, platform::PM_REMOVE)) platform::DispatchMessage(message);
 }
 
 }  // namespace sirwand::testing

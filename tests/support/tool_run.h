@@ -27,6 +27,12 @@ inline std::string ReadTextFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A tool's output without the line end(s) it closes with.
+inline std::string WithoutNewline(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
 // `tool` is the name under the tools folder ("sirwand-model").
 inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args) {
   const char* base = std::getenv("SIRWAND_TEST_TMP");

@@ -28,6 +28,7 @@
 #include "platform/registry.h"
 #include "tests/support/tool_run.h"
 #include "tests/support/window_test_device.h"
+#include "tests/support/waiting.h"
 
 namespace sirwand {
 namespace {
@@ -68,13 +69,7 @@ int RunDeviceProgram(const fs::path& program, const std::vector<std::string>& ar
 }
 
 // Bounded polling: true once `done` holds, false after a generous while.
-bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 400; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return done();
-}
+bool WaitFor(const std::function<bool()>& done) { return testing::WaitUntil(done, std::chrono::seconds(10)); }
 
 bool WriteString(RegRoot root, const std::u16string& key_path, const std::u16string& name,
                  const std::u16string& value) {

@@ -34,6 +34,7 @@
 #include "platform/registry.h"
 #include "platform/utf.h"
 #include "tests/support/tool_run.h"
+#include "tests/support/waiting.h"
 #include "tools/model_writers/ink_synth.h"
 #include "tools/model_writers/letter_templates.h"
 
@@ -41,6 +42,9 @@ namespace sirwand::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Each look at the device or the screen runs a tool; no need to ask more often.
+constexpr std::chrono::milliseconds kPollInterval(200);
 using platform::RegKey;
 using platform::RegResult;
 using platform::RegRoot;
@@ -171,21 +175,6 @@ std::string PageOf(const std::vector<Listed>& windows) {
     if (ShownId(windows, page.id)) return page.name;
   }
   return "";
-}
-
-// Waits (bounded) until `done`, asking again every 200 ms.
-bool PollUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  return true;
-}
-
-std::string WithoutNewline(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
 }
 
 std::optional<std::u16string> ReadString(const fs::path& store_file, RegRoot root, std::u16string_view key_path,
@@ -326,7 +315,7 @@ class DiscInstallTest : public ::testing::TestWithParam<Language> {
   // the windows there and a screenshot.
   bool Await(const ScreenTool& screen, const std::string& what, std::chrono::seconds limit,
              const std::function<bool(const std::vector<Listed>&)>& done) {
-    if (PollUntil([&] { return done(screen.Windows()); }, limit)) return true;
+    if (WaitUntil([&] { return done(screen.Windows()); }, limit, kPollInterval)) return true;
     const fs::path shot = screen.Shot("failed-" + what + ".png");
     ADD_FAILURE() << "no " << what << " after " << limit.count() << " s; screenshot " << shot << "\nwindows:\n"
                   << screen.Listing() << "installer log:\n"
@@ -441,7 +430,7 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
   std::set<std::string> photographed;
   int shot_number = 3;
   std::string page;
-  const bool finished = PollUntil(
+  const bool finished = WaitUntil(
       [&] {
         const auto windows = desktop_->Windows();
         page = PageOf(windows);
@@ -466,7 +455,7 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
         }
         return page == "finish";
       },
-      std::chrono::seconds(240));
+      std::chrono::seconds(240), kPollInterval);
   std::string order;
   for (const auto& p : seen) order += p + " ";
   ASSERT_TRUE(finished) << "pages seen: " << order << "; now on \"" << page << "\"; screenshot "
@@ -515,7 +504,7 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
                     [](const auto& windows) { return !ShownClass(windows, "WizardSheet"); }));
   // The readme may stay open in a viewer of the installer's: the exit status
   // counts only once the program has ended.
-  PollUntil([&] { return SetupExitStatus().has_value(); }, std::chrono::seconds(5));
+  WaitUntil([&] { return SetupExitStatus().has_value(); }, std::chrono::seconds(5), kPollInterval);
   if (const auto status = SetupExitStatus()) {
     EXPECT_EQ(*status, 0);
   }
@@ -547,12 +536,12 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
   device_->Shot("device-word-written.png");
   // The input method ends the word with the space key.
   std::string typed;
-  const bool typed_in = PollUntil(
+  const bool typed_in = WaitUntil(
       [&] {
         typed = WithoutNewline(Device({"text"}).Out);
         return typed == expected + " ";
       },
-      std::chrono::seconds(30));
+      std::chrono::seconds(30), kPollInterval);
   const fs::path shot = device_->SettledShot("device-word-typed.png");
   EXPECT_TRUE(typed_in) << "typed \"" << typed << "\", the recogniser reads \"" << expected << "\"; screenshot "
                         << shot;
