@@ -16,10 +16,9 @@
 #include <thread>
 
 #include "tests/device/device_fixture.h"
+#include "tests/support/synthesised_ink.h"
 #include "tests/support/tool_run.h"
 #include "tests/support/waiting.h"
-#include "tools/model_writers/ink_synth.h"
-#include "tools/model_writers/letter_templates.h"
 
 namespace sirwand::testing {
 namespace {
@@ -101,14 +100,8 @@ class WordRoadTest : public ::testing::Test {
 
   // The ink file of `word` in the synthesiser's hand `seed`.
   fs::path WriteInk(std::u16string_view word, uint64_t seed) {
-    synth::LetterTemplates templates;
-    std::string error;
-    EXPECT_TRUE(templates.ReadFile(SIRWAND_LETTER_TEMPLATES, &error)) << error;
-    synth::SynthWord written;
-    EXPECT_TRUE(synth::SynthesizeWord(templates, word, seed, &written, &error)) << error;
     const fs::path file = device_.root() / "Temp" / ("word-" + std::to_string(seed) + ".ink");
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << synth::InkText(written, "word road");
+    WriteSynthesisedInk(file, SIRWAND_LETTER_TEMPLATES, word, seed, "word road");
     return file;
   }
 

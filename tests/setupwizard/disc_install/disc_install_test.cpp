@@ -33,10 +33,9 @@
 
 #include "platform/registry.h"
 #include "platform/utf.h"
+#include "tests/support/synthesised_ink.h"
 #include "tests/support/tool_run.h"
 #include "tests/support/waiting.h"
-#include "tools/model_writers/ink_synth.h"
-#include "tools/model_writers/letter_templates.h"
 
 namespace sirwand::testing {
 namespace {
@@ -348,13 +347,8 @@ class DiscInstallTest : public ::testing::TestWithParam<Language> {
 
   // The ink file of `word` in the synthesiser's hand `seed`.
   fs::path WriteInk(std::u16string_view word, uint64_t seed) {
-    synth::LetterTemplates templates;
-    std::string error;
-    EXPECT_TRUE(templates.ReadFile(SIRWAND_LETTER_TEMPLATES, &error)) << error;
-    synth::SynthWord written;
-    EXPECT_TRUE(synth::SynthesizeWord(templates, word, seed, &written, &error)) << error;
     const fs::path file = root_ / ("word-" + std::to_string(seed) + ".ink");
-    std::ofstream(file) << synth::InkText(written, "disc installation");
+    WriteSynthesisedInk(file, SIRWAND_LETTER_TEMPLATES, word, seed, "disc installation");
     return file;
   }
 
