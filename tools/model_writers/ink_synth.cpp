@@ -298,7 +298,10 @@ bool SynthesizeWord(const LetterTemplates& templates, std::u16string_view word, 
       cursor = path.P.back();
       for (const PlacedMark& pm : lv.Marks) {
         const std::vector<MarkVariant>* mv = templates.Mark(pm.Mark);
-        const MarkVariant& mark = PickVariant(*mv, hand, pm.Mark, r);
+        // A hand that writes two dots apart writes three dots apart too: both
+        // marks share one habit (their variants are listed in the same order).
+        const bool dots = pm.Mark == "dots2" || pm.Mark == "dots3";
+        const MarkVariant& mark = PickVariant(*mv, hand, dots ? std::string("dots") : pm.Mark, r);
         PlacedMarkPath placed;
         placed.Unit = static_cast<int>(i);
         placed.Piece = piece;
