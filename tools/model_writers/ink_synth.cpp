@@ -38,6 +38,7 @@ struct Hand {
   double Speed = 0.25;      // pixels per millisecond
   int SampleMs = 8;         // time between pen samples
   double MarkLift = 0;      // how far marks drift from their place
+  double DotSpacing = 7;    // pixels between two dots written apart
 };
 
 Hand MakeHand(uint64_t seed) {
@@ -63,6 +64,9 @@ Hand MakeHand(uint64_t seed) {
   h.Speed = r.Uniform(0.15, 0.35);
   h.SampleMs = r.Int(5, 12);
   h.MarkLift = r.Uniform(0.3, 1.5);
+  // Dots written apart sit close, 1 to 2 mm on the handheld's screen, and a
+  // hand keeps its own spacing whatever the size of its letters.
+  h.DotSpacing = r.Uniform(5.0, 9.0);
   return h;
 }
 
@@ -138,6 +142,14 @@ Pt ApplyHand(const Hand& h, Pt p) {
   Pt q{(p.x * h.Width - h.Slant * p.y) * h.Scale, p.y * h.Height * h.Scale};
   q.y += h.WobbleAmp * std::sin(q.x * kTwoPi / h.WobblePeriod + h.WobblePhase);
   return q;
+}
+
+// The mean of a mark trace's template points (a trace holds at least one).
+Pt TraceCentre(const std::vector<TemplatePoint>& trace) {
+  Pt c;
+  for (const TemplatePoint& p : trace) c.x += p.x, c.y += p.y;
+  const double n = static_cast<double>(std::max<size_t>(trace.size(), 1));
+  return Pt{c.x / n, c.y / n};
 }
 
 struct PlacedMarkPath {
@@ -286,7 +298,10 @@ bool SynthesizeWord(const LetterTemplates& templates, std::u16string_view word, 
       cursor = path.P.back();
       for (const PlacedMark& pm : lv.Marks) {
         const std::vector<MarkVariant>* mv = templates.Mark(pm.Mark);
-        const MarkVariant& mark = PickVariant(*mv, hand, pm.Mark, r);
+        // A hand that writes two dots apart writes three dots apart too: both
+        // marks share one habit (their variants are listed in the same order).
+        const bool dots = pm.Mark == "dots2" || pm.Mark == "dots3";
+        const MarkVariant& mark = PickVariant(*mv, hand, dots ? std::string("dots") : pm.Mark, r);
         PlacedMarkPath placed;
         placed.Unit = static_cast<int>(i);
         placed.Piece = piece;
@@ -301,10 +316,21 @@ bool SynthesizeWord(const LetterTemplates& templates, std::u16string_view word, 
           }
         const Pt mid{(minX + maxX) / 2, (minY + maxY) / 2};
         const double ms = 1 + r.Normal(0.08);
+        // Dots written apart: each dot keeps its size, their places move
+        // apart or together to the hand's spacing (measured between the first
+        // two dots, in screen pixels before a word is shrunk to fit).
+        double spread = 1;
+        if (mark.Traces.size() > 1) {
+          const Pt a = TraceCentre(mark.Traces[0]), b = TraceCentre(mark.Traces[1]);
+          const double apart = std::hypot(a.x - b.x, a.y - b.y) * ms * hand.Scale * hand.Width;
+          if (apart > 0) spread = hand.DotSpacing / apart;
+        }
         for (const auto& t : mark.Traces) {
           std::vector<Pt> trace;
+          const Pt c = TraceCentre(t);
           for (const TemplatePoint& p : t)
-            trace.push_back(Pt{centre.x + drift.x + (p.x - mid.x) * ms, centre.y + drift.y + (p.y - mid.y) * ms});
+            trace.push_back(Pt{centre.x + drift.x + ((c.x - mid.x) * spread + p.x - c.x) * ms,
+                               centre.y + drift.y + ((c.y - mid.y) * spread + p.y - c.y) * ms});
           placed.Traces.push_back(std::move(trace));
         }
         placed.CentreX = centre.x;

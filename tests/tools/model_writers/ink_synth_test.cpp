@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/words/arabic_letters.h"
 #include "platform/utf.h"
@@ -120,6 +122,33 @@ TEST(InkSynth, StrokesOfTheLetterComeBeforeItsDots) {
     };
     EXPECT_GT(height(out.Traces[1]), 3 * height(out.Traces[2])) << "seed " << seed;
   }
+}
+
+TEST(InkSynth, DotsWrittenApartSitAtTheHandsSpacing) {
+  // A hand that writes two dots apart sets them 5 to 9 pixels apart on the
+  // screen, whether its letters are small or large.
+  auto centre = [](const SynthTrace& t) {
+    double x = 0, y = 0;
+    for (const CPoint& p : t.Points) x += p.x, y += p.y;
+    return std::pair<double, double>{x / t.Points.size(), y / t.Points.size()};
+  };
+  int apart = 0;
+  double nearest = 100, farthest = 0;
+  for (uint64_t seed = 1; seed <= 120; ++seed) {
+    SynthWord out;
+    std::string error;
+    ASSERT_TRUE(SynthesizeWord(DefaultTemplates(), u"ت", seed, &out, &error)) << error;
+    if (out.Traces.size() != 3) continue;  // the dots as one dash
+    ++apart;
+    const auto [x1, y1] = centre(out.Traces[1]);
+    const auto [x2, y2] = centre(out.Traces[2]);
+    const double d = std::hypot(x1 - x2, y1 - y2);
+    nearest = std::min(nearest, d), farthest = std::max(farthest, d);
+  }
+  ASSERT_GE(apart, 10);
+  EXPECT_GE(nearest, 3.5);
+  EXPECT_LE(farthest, 10.5);
+  EXPECT_GE(farthest - nearest, 1.5);  // hands differ
 }
 
 TEST(InkSynth, EveryLetterInEveryFormItTakes) {
