@@ -266,9 +266,23 @@ class DiscInstallTest : public ::testing::TestWithParam<Language> {
       waitpid(setup_pid_, nullptr, 0);
     }
     if (!root_.empty()) {
+      EndProgramsOfTheDisc();
       Device({"stop"});
       std::error_code ignored;
       fs::remove_all(root_, ignored);
+    }
+  }
+
+  // The programs started from the disc that outlive the installer (the
+  // readme viewer) end with the test.
+  void EndProgramsOfTheDisc() const {
+    const std::string prefix = (disc_ / "").string();
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      const std::string command = ReadTextFile(entry.path() / "cmdline");
+      if (command.rfind(prefix, 0) == 0) kill(std::stoi(name), SIGKILL);
     }
   }
 
@@ -496,8 +510,13 @@ TEST_P(DiscInstallTest, InstallsFromTheDiscThroughEveryPageAndTheDeviceThenTypes
   TapId(kFinishButton);
   EXPECT_TRUE(Await(*desktop_, "wizard-closed", std::chrono::seconds(30),
                     [](const auto& windows) { return !ShownClass(windows, "WizardSheet"); }));
-  // The readme may stay open in a viewer of the installer's: the exit status
-  // counts only once the program has ended.
+  // Finish after a successful installation opens the readme in a viewer of
+  // its own, which outlives the wizard; the installer's exit status counts
+  // once it has ended.
+  EXPECT_TRUE(Await(*desktop_, "readme-viewer", std::chrono::seconds(30), [](const auto& windows) {
+    const auto viewer = ShownClass(windows, "DocumentViewer");
+    return viewer && viewer->title.rfind("Readme", 0) == 0;
+  }));
   WaitUntil([&] { return SetupExitStatus().has_value(); }, std::chrono::seconds(5), kPollInterval);
   if (const auto status = SetupExitStatus()) {
     EXPECT_EQ(*status, 0);
