@@ -206,7 +206,9 @@ void Paint(HWND window, State& state) {
       break;
     case Kind::kProgress: {
       const int32_t inner = std::max(0, client.right - 4);
-      const RECT done{2, 2, 2 + inner * std::clamp(state.position, 0, 100) / 100, client.bottom - 2};
+      const int32_t filled = inner * std::clamp(state.position, 0, 100) / 100;
+      const RECT done = state.rtl ? RECT{client.right - 2 - filled, 2, client.right - 2, client.bottom - 2}
+                                  : RECT{2, 2, 2 + filled, client.bottom - 2};
       HBRUSH bar = CreateSolidBrush(kBar);
       FillRect(dc, done, bar);
       DeleteObject(bar);
@@ -435,8 +437,8 @@ void SetRichTextScrolls(HWND view, bool scrolls) {
   Redraw(view);
 }
 
-HWND CreateProgressBar(HWND parent, uint32_t id, RECT place) {
-  return Create(Kind::kProgress, parent, id, place, false, false);
+HWND CreateProgressBar(HWND parent, uint32_t id, RECT place, bool right_to_left) {
+  return Create(Kind::kProgress, parent, id, place, right_to_left, false);
 }
 
 void ProgressSetPosition(HWND bar, int32_t position) {

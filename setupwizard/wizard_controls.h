@@ -64,7 +64,8 @@ void ScrollView(platform::HWND view, int64_t rows);
 size_t ViewTop(platform::HWND view);
 void SetRichTextScrolls(platform::HWND view, bool scrolls);
 
-platform::HWND CreateProgressBar(platform::HWND parent, uint32_t id, platform::RECT place);
+// Right to left, the bar fills from the right edge, as the mirrored page reads.
+platform::HWND CreateProgressBar(platform::HWND parent, uint32_t id, platform::RECT place, bool right_to_left);
 void ProgressSetPosition(platform::HWND bar, int32_t position);  // 0 to 100
 void ProgressStep(platform::HWND bar, int32_t step);
 int32_t ProgressPosition(platform::HWND bar);

@@ -36,7 +36,7 @@ void SysCheckPage::OnInitDialog() {
             Pick(u"Please wait untill setup wizard gathers the needed information about your device.",
                  u"برجاء الانتظار حتي ينتهي المعالج من جمع البيانات المطلوبة عن جهازك لإتمام عملية التثبيت."));
   AddStatic(ids::kStatus, Place(10, 70, Width() - 20, 50), u"Status");
-  CreateProgressBar(window(), ids::kProgress, Place(10, 130, Width() - 20, 18));
+  CreateProgressBar(window(), ids::kProgress, Place(10, 130, Width() - 20, 18), Arabic());
 }
 
 void SysCheckPage::OnSetActive() {
@@ -152,7 +152,7 @@ void ProgressPage::OnInitDialog() {
             Pick(u"Please wait untill setup wizard finish installing files.",
                  u"برجاء الانتظار حتي ينتهي المعالج من تثبيت الملفات."));
   AddStatic(ids::kStatus, Place(10, 70, Width() - 20, 50), u"Status");
-  CreateProgressBar(window(), ids::kProgress, Place(10, 130, Width() - 20, 18));
+  CreateProgressBar(window(), ids::kProgress, Place(10, 130, Width() - 20, 18), Arabic());
 }
 
 ProgressPage::~ProgressPage() {

@@ -36,7 +36,7 @@ class WizardControlsTest : public ::testing::Test {
 
   // Dark pixels inside a window's client area: something was drawn there.
   int InkIn(HWND window) {
-    Pump();
+    testing::PumpPosted();
     RECT rect{};
     GetWindowRect(window, &rect);
     HDC screen = GetDC(0);
@@ -50,11 +50,6 @@ class WizardControlsTest : public ::testing::Test {
     ReleaseDC(0, screen);
     return dark;
   }
-  static void Pump() {
-    MSG message;
-    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(message);
-  }
-
   HWND holder_ = 0;
 };
 
@@ -63,6 +58,27 @@ TEST_F(WizardControlsTest, TextBoxShowsItsText) {
   EXPECT_EQ(InkIn(box), 0);
   SetTextBoxText(box, u"First line\r\n\r\nA longer paragraph that wraps inside the box.");
   EXPECT_GT(InkIn(box), 50);
+}
+
+// The bar grows from the side the page is read from.
+TEST_F(WizardControlsTest, ProgressBarFillsFromTheReadingSide) {
+  for (const bool rtl : {false, true}) {
+    const HWND bar = CreateProgressBar(holder_, 6, {10, 150, 210, 168}, rtl);
+    ProgressSetPosition(bar, 50);
+    testing::PumpPosted();
+    RECT rect{};
+    GetWindowRect(bar, &rect);
+    const int32_t middle = (rect.left + rect.right) / 2;
+    HDC screen = GetDC(0);
+    int left = 0, right = 0;
+    for (int32_t x = rect.left; x < rect.right; ++x) {
+      if (GetPixel(screen, x, (rect.top + rect.bottom) / 2) == RGB(0, 120, 60)) ++(x < middle ? left : right);
+    }
+    ReleaseDC(0, screen);
+    EXPECT_GT(rtl ? right : left, 90) << rtl;
+    EXPECT_LT(rtl ? left : right, 3) << rtl;
+    DestroyWindow(bar);
+  }
 }
 
 }  // namespace
