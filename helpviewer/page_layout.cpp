@@ -3,31 +3,13 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/text_direction.h"
+
 namespace sirwand::help {
 namespace {
 
 // Lists deeper than this are indented no further.
 constexpr int kMaxIndentSteps = 6;
-
-// 1 for a letter of a right-to-left script, -1 for one of a left-to-right
-// script, 0 for anything else (digits, punctuation, symbols).
-int LetterDirection(char16_t c) {
-  if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return 1;
-  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x00C0 && c <= 0x02FF && c != 0x00D7 && c != 0x00F7) ||
-      (c >= 0x0370 && c <= 0x058F)) {
-    return -1;
-  }
-  return 0;
-}
-
-// The direction of a word's first strongly directed letter; 0 for none.
-int WordDirection(std::u16string_view word) {
-  for (char16_t c : word) {
-    const int d = LetterDirection(c);
-    if (d != 0) return d;
-  }
-  return 0;
-}
 
 struct Word {
   std::u16string Text;
@@ -56,7 +38,7 @@ std::vector<Word> SplitWords(const HtmlBlock& block, int heading, const MeasureT
         word.Text = run.Text.substr(start, end - start);
         word.Style = style;
         word.Link = run.Link;
-        const int d = WordDirection(word.Text);
+        const int d = platform::FirstStrongDirection(word.Text);
         word.RightToLeft = d > 0 || (d == 0 && block.RightToLeft);
         word.Width = std::max<int32_t>(0, measure(word.Text, style));
         words.push_back(std::move(word));
@@ -77,7 +59,7 @@ std::vector<const Word*> VisualOrder(const std::vector<const Word*>& line, bool 
   while (i < out.size()) {
     // A stretch of words whose direction differs from the block's.
     const auto differs = [&](const Word* w) {
-      const int d = WordDirection(w->Text);
+      const int d = platform::FirstStrongDirection(w->Text);
       return rightToLeft ? d < 0 : d > 0;
     };
     if (!differs(out[i])) {
@@ -85,7 +67,7 @@ std::vector<const Word*> VisualOrder(const std::vector<const Word*>& line, bool 
       continue;
     }
     size_t j = i;
-    while (j < out.size() && (differs(out[j]) || (WordDirection(out[j]->Text) == 0 && j + 1 < out.size() &&
+    while (j < out.size() && (differs(out[j]) || (platform::FirstStrongDirection(out[j]->Text) == 0 && j + 1 < out.size() &&
                                                    differs(out[j + 1])))) {
       ++j;
     }
@@ -110,7 +92,7 @@ int32_t LineHeight(const TextStyle& style) {
   }
 }
 
-bool IsRightToLeftWord(std::u16string_view word) { return WordDirection(word) > 0; }
+bool IsRightToLeftWord(std::u16string_view word) { return platform::FirstStrongDirection(word) > 0; }
 
 std::optional<int32_t> PageLayout::AnchorTop(std::u16string_view id) const {
   for (const auto& [name, top] : Anchors) {

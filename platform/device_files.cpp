@@ -293,19 +293,31 @@ bool CloseHandle(HANDLE file) {
   return true;
 }
 
-bool ReadFile(HANDLE file, void* buffer, uint32_t size, uint32_t* done) {
+namespace {
+
+// The descriptor of an open handle for a read or write; -1 (error set) for a
+// handle that is not open or a transfer without its buffer.
+int DescriptorOf(HANDLE file, bool has_buffer) {
   Files* files = TheFiles();
-  if (done != nullptr) *done = 0;
-  if (files == nullptr) return false;
+  if (files == nullptr) return -1;
   int fd = -1;
   {
     std::lock_guard local(files->mutex);
     if (files->open.count(file) != 0) fd = file->fd;
   }
-  if (fd < 0 || (buffer == nullptr && size != 0)) {
+  if (fd < 0 || !has_buffer) {
     SetLastError(ERROR_INVALID_HANDLE);
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+bool ReadFile(HANDLE file, void* buffer, uint32_t size, uint32_t* done) {
+  if (done != nullptr) *done = 0;
+  const int fd = DescriptorOf(file, buffer != nullptr || size == 0);
+  if (fd < 0) return false;
   ssize_t got;
   do {
     got = ::read(fd, buffer, size);
@@ -319,18 +331,9 @@ bool ReadFile(HANDLE file, void* buffer, uint32_t size, uint32_t* done) {
 }
 
 bool WriteFile(HANDLE file, const void* buffer, uint32_t size, uint32_t* done) {
-  Files* files = TheFiles();
   if (done != nullptr) *done = 0;
-  if (files == nullptr) return false;
-  int fd = -1;
-  {
-    std::lock_guard local(files->mutex);
-    if (files->open.count(file) != 0) fd = file->fd;
-  }
-  if (fd < 0 || (buffer == nullptr && size != 0)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return false;
-  }
+  const int fd = DescriptorOf(file, buffer != nullptr || size == 0);
+  if (fd < 0) return false;
   uint32_t written = 0;
   while (written < size) {
     const ssize_t put = ::write(fd, static_cast<const char*>(buffer) + written, size - written);

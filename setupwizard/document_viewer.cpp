@@ -17,6 +17,7 @@
 #include "platform/paint.h"
 #include "platform/screen_buffer.h"
 #include "platform/system_code_page.h"
+#include "platform/text_direction.h"
 #include "platform/utf.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
@@ -38,16 +39,6 @@ DocumentViewer* ViewerOf(HWND window) {
   return reinterpret_cast<DocumentViewer*>(GetWindowLongPtr(window, GWLP_USERDATA));
 }
 
-bool IsArabicLetter(char16_t c) {
-  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFDFF) ||
-         (c >= 0xFE70 && c <= 0xFEFF);
-}
-
-bool IsLatinLetter(char16_t c) {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 &&
-                                                                   c != 0x00F7);
-}
-
 std::u16string Decode(std::string_view bytes, uint32_t ansiCodePage) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   if (auto utf8 = SystemCodePageToUtf16(kUtf8CodePage, bytes)) return *utf8;
@@ -58,13 +49,7 @@ std::u16string Decode(std::string_view bytes, uint32_t ansiCodePage) {
 
 }  // namespace
 
-bool StartsRightToLeft(std::u16string_view line) {
-  for (const char16_t c : line) {
-    if (IsArabicLetter(c)) return true;
-    if (IsLatinLetter(c)) return false;
-  }
-  return false;
-}
+bool StartsRightToLeft(std::u16string_view line) { return FirstStrongDirection(line) > 0; }
 
 RtfDocument PlainTextDocument(std::string_view bytes, uint32_t ansiCodePage) {
   const std::u16string text = Decode(bytes, ansiCodePage);

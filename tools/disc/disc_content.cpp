@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "engine/core/code_page.h"
@@ -87,6 +88,24 @@ TrueColourImage TrueColour(cairo_surface_t* surface) {
     }
   }
   return image;
+}
+
+// The product's pictures share one look: a deep blue-green band from top to
+// bottom and a stroke of yellow ink drawn along one curve (start, two
+// control points, end).
+void PaintBandWithInk(cairo_t* cr, int height, double lineWidth, const std::array<double, 8>& curve) {
+  cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, height);
+  cairo_pattern_add_color_stop_rgb(band, 0, 0.05, 0.20, 0.40);
+  cairo_pattern_add_color_stop_rgb(band, 1, 0.00, 0.45, 0.55);
+  cairo_set_source(cr, band);
+  cairo_paint(cr);
+  cairo_pattern_destroy(band);
+  cairo_set_source_rgb(cr, 1, 0.85, 0.35);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, curve[0], curve[1]);
+  cairo_curve_to(cr, curve[2], curve[3], curve[4], curve[5], curve[6], curve[7]);
+  cairo_stroke(cr);
 }
 
 void ShowCentredText(cairo_t* cr, int width, const char* utf8, const char* font, double y) {
@@ -179,19 +198,7 @@ PaletteImage SplashImage() {
   constexpr int kHeight = 240;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, kHeight);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.05, 0.20, 0.40);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.00, 0.45, 0.55);
-  cairo_set_source(cr, sky);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sky);
-  // A stroke of ink across the picture.
-  cairo_set_source_rgb(cr, 1, 0.85, 0.35);
-  cairo_set_line_width(cr, 6);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_move_to(cr, 40, 190);
-  cairo_curve_to(cr, 140, 150, 220, 230, 360, 180);
-  cairo_stroke(cr);
+  PaintBandWithInk(cr, kHeight, 6, {40, 190, 140, 150, 220, 230, 360, 180});
 
   ShowCentredText(cr, kWidth, "سيرواند", "Sans Bold 40", 30);
   ShowCentredText(cr, kWidth, "Vorelith Sirwand", "Sans 22", 115);
@@ -208,18 +215,7 @@ namespace {
 cairo_surface_t* DrawWatermark(bool arabic) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWatermarkWidth, kWatermarkHeight);
   cairo_t* cr = cairo_create(surface);
-  cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, kWatermarkHeight);
-  cairo_pattern_add_color_stop_rgb(band, 0, 0.05, 0.20, 0.40);
-  cairo_pattern_add_color_stop_rgb(band, 1, 0.00, 0.45, 0.55);
-  cairo_set_source(cr, band);
-  cairo_paint(cr);
-  cairo_pattern_destroy(band);
-  cairo_set_source_rgb(cr, 1, 0.85, 0.35);
-  cairo_set_line_width(cr, 5);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_move_to(cr, 20, 260);
-  cairo_curve_to(cr, 60, 220, 100, 300, 144, 250);
-  cairo_stroke(cr);
+  PaintBandWithInk(cr, kWatermarkHeight, 5, {20, 260, 60, 220, 100, 300, 144, 250});
   ShowCentredText(cr, kWatermarkWidth, arabic ? "سيرواند" : "Sirwand", "Sans Bold 24", 40);
   ShowCentredText(cr, kWatermarkWidth, arabic ? "Sirwand" : "سيرواند", "Sans 16", 90);
   cairo_destroy(cr);
