@@ -32,9 +32,9 @@ using model_writers::WordSampleArchiveWriter;
 // and would only make the name match traces it should not. The start and end
 // tables propose candidates that the form rules then weigh, so a less common
 // way of writing the form is worth keeping there (at one sample in a hundred
-// the tables are the same whichever hands they are drawn from; at one in
-// twenty-five a sequence near the floor came and went with the hands, and
-// the readings with it). The isolated rules take the table's first match as
+// tables drawn from other hands read the same words; at one in twenty-five a
+// sequence near the floor came and went with the hands, and the readings
+// with it). The isolated rules take the table's first match as
 // the letter, so a rare sequence there decides alone and must be common.
 constexpr double kMinEdgePrototypeShare = 0.01;
 constexpr double kMinIsolatedPrototypeShare = 0.04;
