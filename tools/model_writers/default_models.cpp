@@ -29,8 +29,15 @@ using model_writers::WordSampleArchiveWriter;
 
 // A prototype must be seen in at least this share of a name's samples (and
 // twice at least) to be kept: rarer kind sequences are accidents of one hand
-// and would only make the name match traces it should not.
-constexpr double kMinPrototypeShare = 0.04;
+// and would only make the name match traces it should not. The start and end
+// tables propose candidates that the form rules then weigh, so a less common
+// way of writing the form is worth keeping there (at one sample in a hundred
+// tables drawn from other hands read the same words; at one in twenty-five a
+// sequence near the floor came and went with the hands, and the readings
+// with it). The isolated rules take the table's first match as
+// the letter, so a rare sequence there decides alone and must be common.
+constexpr double kMinEdgePrototypeShare = 0.01;
+constexpr double kMinIsolatedPrototypeShare = 0.04;
 constexpr size_t kMaxPrototypesPerName = 16;
 
 // The trace as the recogniser holds it after its own intake (resampled,
@@ -313,7 +320,8 @@ struct Builder {
           ++same->Count;
       }
     }
-    const size_t floor = std::max<size_t>(2, static_cast<size_t>(static_cast<double>(total) * kMinPrototypeShare));
+    const double minShare = entry.Kind == ShapeKind::kIsolated ? kMinIsolatedPrototypeShare : kMinEdgePrototypeShare;
+    const size_t floor = std::max<size_t>(2, static_cast<size_t>(static_cast<double>(total) * minShare));
     std::stable_sort(seen.begin(), seen.end(), [](const Counted& a, const Counted& b) { return a.Count > b.Count; });
     out->clear();
     for (Counted& c : seen) {
