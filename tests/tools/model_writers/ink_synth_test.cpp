@@ -157,7 +157,7 @@ TEST(InkSynth, APieceIsSetBesideTheTailBeforeItNotOnIt) {
   // The tail of reh or waw reaches left under the next piece; a yeh's bowl
   // or a hah's tail written after it keeps clear of it rather than running
   // across it. The pieces' inks never meet (jitter moves a point by well
-  // under a pixel, and the nearest hand leaves about 2.5 pixels).
+  // under a pixel, and the nearest of these hands leaves a little over 2).
   for (const char16_t* word : {u"ري", u"رح", u"وى", u"زج", u"وع"}) {
     double nearest = 100;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
