@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/words/arabic_letters.h"
 #include "platform/utf.h"
@@ -196,6 +198,35 @@ void SamplePath(const std::vector<Pt>& dense, const std::vector<int>* units, con
   *clock = trace->UpTick;
 }
 
+// How much further left a piece must go, beyond where the gap after the last
+// piece's baseline puts it, so that its ink below the line keeps `clearance`
+// from the last piece's ink below the line. A tail of reh or waw may reach
+// under the next piece, but a writer does not draw a yeh's bowl or a hah's
+// tail across it: the new piece is set beside the tail, not on it.
+double BelowLineClearance(const Path& last, const Path& piece, double clearance) {
+  constexpr double kBelow = 1.0;  // template pixels under the baseline
+  std::vector<std::pair<double, double>> blocked;
+  const Path a = Smooth(last), b = Smooth(piece);
+  for (const Pt& q : b.P) {
+    if (q.y <= kBelow) continue;
+    for (const Pt& p : a.P) {
+      const double dy = q.y - p.y;
+      if (p.y <= kBelow || std::abs(dy) >= clearance) continue;
+      const double half = std::sqrt(clearance * clearance - dy * dy);
+      // Moving the piece left by s puts q at q.x - s, too near p while
+      // |q.x - s - p.x| < half.
+      blocked.emplace_back(q.x - p.x - half, q.x - p.x + half);
+    }
+  }
+  std::sort(blocked.begin(), blocked.end());
+  double s = 0;
+  for (const auto& [from, to] : blocked) {
+    if (from > s) break;
+    s = std::max(s, to);
+  }
+  return s;
+}
+
 bool IsAlefFamily(char16_t c) {
   return c == letters::kAlef || c == letters::kAlefHamzaAbove || c == letters::kAlefHamzaBelow ||
          c == letters::kAlefMadda;
@@ -340,7 +371,12 @@ bool SynthesizeWord(const LetterTemplates& templates, std::u16string_view word, 
     }
     // The piece starts left of the last one's baseline end; tails below the
     // baseline may reach under it, as they do in real writing.
-    const double shift = pieceRight;
+    double shift = pieceRight;
+    if (!pieces.empty()) {
+      Path placed = path;
+      for (Pt& p : placed.P) p.x += shift;
+      shift -= BelowLineClearance(pieces.back(), placed, hand.PieceGap / hand.Scale);
+    }
     for (Pt& p : path.P) p.x += shift;
     for (PlacedMarkPath& m : pieceMarks) {
       m.CentreX += shift;

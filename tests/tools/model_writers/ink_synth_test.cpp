@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/words/arabic_letters.h"
 #include "platform/utf.h"
@@ -149,6 +151,28 @@ TEST(InkSynth, DotsWrittenApartSitAtTheHandsSpacing) {
   EXPECT_GE(nearest, 3.5);
   EXPECT_LE(farthest, 10.5);
   EXPECT_GE(farthest - nearest, 1.5);  // hands differ
+}
+
+TEST(InkSynth, APieceIsSetBesideTheTailBeforeItNotOnIt) {
+  // The tail of reh or waw reaches left under the next piece; a yeh's bowl
+  // or a hah's tail written after it keeps clear of it rather than running
+  // across it. The pieces' inks never meet (jitter moves a point by well
+  // under a pixel, and the nearest of these hands leaves a little over 2).
+  for (const char16_t* word : {u"ري", u"رح", u"وى", u"زج", u"وع"}) {
+    double nearest = 100;
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+      SynthWord out;
+      std::string error;
+      ASSERT_TRUE(SynthesizeWord(DefaultTemplates(), word, seed, &out, &error)) << error;
+      std::vector<const SynthTrace*> bodies;
+      for (const SynthTrace& t : out.Traces)
+        if (!t.IsMark) bodies.push_back(&t);
+      ASSERT_EQ(bodies.size(), 2u);
+      for (const CPoint& a : bodies[0]->Points)
+        for (const CPoint& b : bodies[1]->Points) nearest = std::min(nearest, std::hypot(a.x - b.x, a.y - b.y));
+    }
+    EXPECT_GE(nearest, 1.5) << platform::Utf16ToUtf8(word);
+  }
 }
 
 TEST(InkSynth, EveryLetterInEveryFormItTakes) {
