@@ -1,5 +1,8 @@
 // Which of the composer's results the lexicon knows.
 
+#include <algorithm>
+
+#include "engine/core/letter_codes.h"
 #include "engine/words/arabic_letters.h"
 #include "engine/words/lexicon.h"
 #include "engine/words/paw_composer.h"
@@ -16,13 +19,22 @@ char16_t WrittenLast(char16_t written, char16_t variant) {
   return hehPair || yehPair ? written : variant;
 }
 
+// A reading of the whole writing still holds the junction-ain code where a
+// piece begins with an ain after a pen lift; only the lexicon correction of
+// pieces resolves it. It stands for an ain: the lexicon is asked for the ain,
+// and the code itself never reaches the text that is typed.
+std::u16string WithJunctionAinsRead(std::u16string result) {
+  std::replace(result.begin(), result.end(), JunctionAinCode, kAin);
+  return result;
+}
+
 }  // namespace
 
 bool CPawComposer::ListCandidates(int start, std::u16string& text) {
   text.clear();
   if (Lexicon != nullptr) {
     for (size_t i = start < 0 ? 0 : static_cast<size_t>(start); i < Results.size(); ++i) {
-      const std::u16string& result = Results[i];
+      const std::u16string result = WithJunctionAinsRead(Results[i]);
       if (Lexicon->IsWord(result)) {
         text = result;
         return true;
@@ -34,7 +46,7 @@ bool CPawComposer::ListCandidates(int start, std::u16string& text) {
       }
     }
   }
-  if (!Results.empty()) text = Results[0];
+  if (!Results.empty()) text = WithJunctionAinsRead(Results[0]);
   return false;
 }
 

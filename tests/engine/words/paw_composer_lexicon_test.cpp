@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/letter_codes.h"
 #include "engine/words/lexicon.h"
 #include "engine/words/paw_composer.h"
 #include "tests/support/lexicon_fixture.h"
@@ -97,6 +98,21 @@ TEST_F(ComposerWithLexicon, ListCandidatesTakesWordsThenVariants) {
   // An empty reading is a word: the lexicon always knows "".
   SetResults({u""});
   EXPECT_TRUE(composer_.ListCandidates(0, text));
+}
+
+TEST_F(ComposerWithLexicon, ListCandidatesReadsAJunctionAinAsAnAin) {
+  const std::u16string written = u"\u0628\u0627\u0639\u062B";  // باعث
+  std::u16string atJunction = written;
+  atJunction[2] = JunctionAinCode;
+  Write({written});
+  std::u16string text;
+  SetResults({u"\u0628\u0628", atJunction});
+  EXPECT_TRUE(composer_.ListCandidates(0, text));
+  EXPECT_EQ(text, written);
+  // Not a word either way: the best reading is typed with an ain, never the code.
+  SetResults({atJunction + u"\u0628"});
+  EXPECT_FALSE(composer_.ListCandidates(0, text));
+  EXPECT_EQ(text, written + u"\u0628");
 }
 
 TEST(MergeVariant, KeepsTheWrittenFirstAndLastLetter) {
