@@ -110,6 +110,11 @@ class CPawComposer {
   bool ListCandidates(int start, std::u16string& text);
   // The variant with the writer's form of its first and last letter.
   static std::u16string MergeVariant(std::u16string_view written, std::u16string_view variant);
+  // A composed reading still holds the junction-ain code where a piece begins
+  // with an ain after a pen lift; only the lexicon correction of pieces
+  // resolves it. The code stands for an ain: the lexicon is asked for the ain,
+  // and the code itself never reaches a text that is typed.
+  static std::u16string WithJunctionAinsRead(std::u16string reading);
   std::u16string FirstLexiconWord();
   // Appends to Accepted every result the piece file knows (directly or by a
   // variant); true when Accepted is not empty.

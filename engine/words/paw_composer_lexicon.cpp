@@ -19,16 +19,12 @@ char16_t WrittenLast(char16_t written, char16_t variant) {
   return hehPair || yehPair ? written : variant;
 }
 
-// A reading of the whole writing still holds the junction-ain code where a
-// piece begins with an ain after a pen lift; only the lexicon correction of
-// pieces resolves it. It stands for an ain: the lexicon is asked for the ain,
-// and the code itself never reaches the text that is typed.
-std::u16string WithJunctionAinsRead(std::u16string result) {
-  std::replace(result.begin(), result.end(), JunctionAinCode, kAin);
-  return result;
-}
-
 }  // namespace
+
+std::u16string CPawComposer::WithJunctionAinsRead(std::u16string reading) {
+  std::replace(reading.begin(), reading.end(), JunctionAinCode, kAin);
+  return reading;
+}
 
 bool CPawComposer::ListCandidates(int start, std::u16string& text) {
   text.clear();
@@ -102,6 +98,7 @@ bool CPawComposer::CheckPaws() {
 
 void CPawComposer::KeepLexiconWords() {
   for (size_t i = Results.size(); i-- > 0;) {
+    Results[i] = WithJunctionAinsRead(std::move(Results[i]));
     if (Lexicon != nullptr && Lexicon->IsWord(Results[i])) continue;
     const std::u16string variant = Lexicon != nullptr ? Lexicon->FindVariant(Results[i]) : std::u16string();
     if (!variant.empty()) {

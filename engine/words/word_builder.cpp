@@ -285,7 +285,8 @@ void CWordBuilder::ComposeLeftOver(int position, int first, int last) {
   word.FixLeadingHamza();
   if (word.Results.empty() || word.Results[0].empty()) return;
   const size_t at = std::min(static_cast<size_t>(std::max(position, 0)), Spans.size());
-  Spans.insert(Spans.begin() + static_cast<std::ptrdiff_t>(at), WordSpan{first, last, word.Results[0]});
+  Spans.insert(Spans.begin() + static_cast<std::ptrdiff_t>(at),
+               WordSpan{first, last, CPawComposer::WithJunctionAinsRead(word.Results[0])});
 }
 
 }  // namespace sirwand

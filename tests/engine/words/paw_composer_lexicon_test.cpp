@@ -113,6 +113,10 @@ TEST_F(ComposerWithLexicon, ListCandidatesReadsAJunctionAinAsAnAin) {
   SetResults({atJunction + u"\u0628"});
   EXPECT_FALSE(composer_.ListCandidates(0, text));
   EXPECT_EQ(text, written + u"\u0628");
+  // The word builder keeps the lexicon's words among its composed readings.
+  SetResults({atJunction + u"\u0628", atJunction});
+  composer_.KeepLexiconWords();
+  EXPECT_EQ(composer_.Results, std::vector<std::u16string>{written});
 }
 
 TEST(MergeVariant, KeepsTheWrittenFirstAndLastLetter) {
