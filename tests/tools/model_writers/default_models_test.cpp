@@ -89,6 +89,12 @@ TEST_F(DefaultModels, SampleTablesReadBackWithTheKeysTheRecogniserCompares) {
 }
 
 TEST_F(DefaultModels, ShapeTablesHoldEveryNameTheRulesKnow) {
+  // The build's own number of hands: on a few dozen, a name whose ways vary
+  // much (the isolated noon) may see no kind sequence twice and stay out.
+  ModelPlan full;
+  std::string error;
+  ASSERT_TRUE(full.ReadFile(Source("models.txt"), &error)) << error;
+  plan_.ShapeSeeds = full.ShapeSeeds;
   const std::filesystem::path out = Build("a");
   struct Case {
     const char* file;
@@ -106,7 +112,7 @@ TEST_F(DefaultModels, ShapeTablesHoldEveryNameTheRulesKnow) {
     CShapeTable table;
     ASSERT_TRUE(table.LoadFile(out / c.file).Ok()) << c.file;
     for (const std::u16string& name : c.names) {
-      ASSERT_GT(table.GetPrototypeCount(name), 0) << c.file;
+      ASSERT_GT(table.GetPrototypeCount(name), 0) << c.file << " " << std::string(name.begin(), name.end());
       for (int i = 0; i < table.GetPrototypeCount(name); ++i) {
         const CFeatureVector* p = table.GetPrototype(name, i);
         ASSERT_NE(p, nullptr);
