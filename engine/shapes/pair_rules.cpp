@@ -78,8 +78,9 @@ bool CStroke::TryAinMeemPair(int i) {
   }
   const float s = close ? 0.7f : 0.3f;
   SetShapeCandidates(a, {std::u16string(1, kHeh), std::u16string{kAin, kMeem}}, {s, 1.0f - s});
+  // The meem gives its letter to the ain's reading but stays a shape of its
+  // own among the mark references: "عم" still spells two letters there.
   SetShapeCandidates(b, {std::u16string(1, AbsorbedShapeCode)}, {1.0f});
-  b->Absorbed = 1;
   return true;
 }
 
