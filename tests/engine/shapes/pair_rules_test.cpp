@@ -8,6 +8,7 @@
 #include "engine/core/letter_codes.h"
 #include "engine/core/loop_shape.h"
 #include "engine/core/stroke.h"
+#include "tests/support/reading_checks.h"
 #include "tests/support/shape_builders.h"
 #include "tests/support/trace_builder.h"
 
@@ -15,7 +16,6 @@ namespace sirwand {
 namespace {
 
 using testkit::AddShape;
-using testkit::Reading;
 
 // An ain loop over points 1..4 (x 30..70) and, after it, a meem loop over
 // points 5..8 (x 20..45) whose right side reaches back under the ain's left
@@ -23,14 +23,6 @@ using testkit::Reading;
 std::unique_ptr<CStroke> AinThenMeem() {
   return testkit::MakeStroke({{100, 50}, {50, 50}, {30, 30}, {50, 10}, {70, 30},
                               {40, 60}, {20, 40}, {35, 20}, {45, 40}, {0, 50}});
-}
-
-void ExpectFinal(const CShapeBase& shape, const std::vector<Reading>& expected) {
-  ASSERT_EQ(shape.Final.Count(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(shape.Final.Texts[i], expected[i].Text) << i;
-    EXPECT_FLOAT_EQ(shape.Final.Scores[i], expected[i].Score) << i;
-  }
 }
 
 // The pair rule reads the ain and the meem as one heh (or ain-meem) on the
@@ -50,8 +42,8 @@ TEST(AinMeemPairTest, TheMeemLoopKeepsItsMarkReference) {
 
   trace->ApplyPairRules();
 
-  ExpectFinal(*ain, {{u"\u0647", 0.7f}, {u"\u0639\u0645", 0.3f}});
-  ExpectFinal(*meem, {{std::u16string(1, AbsorbedShapeCode), 1.0f}});
+  testkit::ExpectReadings(ain->Final, {{u"\u0647", 0.7f}, {u"\u0639\u0645", 0.3f}});
+  testkit::ExpectReadings(meem->Final, {{std::u16string(1, AbsorbedShapeCode), 1.0f}});
   EXPECT_EQ(meem->Absorbed, 0);
   EXPECT_EQ(trace->LamMeemPair, 0);
 

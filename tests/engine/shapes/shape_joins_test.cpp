@@ -8,6 +8,7 @@
 #include "engine/core/edge_shape.h"
 #include "engine/core/letter_codes.h"
 #include "engine/core/stroke.h"
+#include "tests/support/reading_checks.h"
 #include "tests/support/shape_builders.h"
 #include "tests/support/trace_builder.h"
 
@@ -21,14 +22,6 @@ std::unique_ptr<CStroke> Line() {
   std::vector<CPoint> points;
   for (int i = 0; i < 12; ++i) points.push_back({200 - 10 * i, 50});
   return testkit::MakeStroke(points);
-}
-
-void ExpectFinal(const CShapeBase& shape, const std::vector<Reading>& expected) {
-  ASSERT_EQ(shape.Final.Count(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(shape.Final.Texts[i], expected[i].Text) << i;
-    EXPECT_FLOAT_EQ(shape.Final.Scores[i], expected[i].Score) << i;
-  }
 }
 
 struct CombineCase {
@@ -50,7 +43,7 @@ TEST_P(CombineTest, MeemAndHehReadingsOfAJoinedPair) {
   CShapeBase* shape = trace->GetShape(c.Index);
   testkit::SetFinal(*shape, c.Before);
   trace->CombineJoinedCandidates(c.Index);
-  ExpectFinal(*shape, c.After);
+  testkit::ExpectReadings(shape->Final, c.After);
   EXPECT_TRUE(shape->Working.Empty());
 }
 
@@ -157,20 +150,20 @@ TEST(ReadingReplacementTest, LettersListsAndAlefEndPruning) {
   auto* alef = AddShape(trace->EndShapes, testkit::MakeEdgeShape(u"ALEF_E", 4, 11, *trace));
   testkit::SetFinal(*tooth, {{u"ب", 0.5f}, {u"ن", 0.5f}});
   trace->SetShapeLetter(0, std::u16string(1, AbsorbedShapeCode));
-  ExpectFinal(*tooth, {{std::u16string(1, AbsorbedShapeCode), 1.0f}});
+  testkit::ExpectReadings(tooth->Final, {{std::u16string(1, AbsorbedShapeCode), 1.0f}});
   trace->SetShapeLetter(7, u"ك");  // no such shape: nothing happens
 
   trace->SetShapeCandidatesAt(1, {u"", u"ا", u""}, {0.2f, 0.6f, 0.2f});
   EXPECT_TRUE(trace->ShapeHasCandidate(1, u""));
   trace->PruneAlefEndCandidates(1);
-  ExpectFinal(*alef, {{u"ا", 1.0f}});
+  testkit::ExpectReadings(alef->Final, {{u"ا", 1.0f}});
   EXPECT_FALSE(trace->ShapeHasCandidate(1, u""));
   EXPECT_FALSE(trace->ShapeHasCandidate(2, u"ا"));
 
   // Only an alef end is pruned.
   trace->SetShapeCandidatesAt(0, {u"", u"ب"}, {0.5f, 0.5f});
   trace->PruneAlefEndCandidates(0);
-  ExpectFinal(*tooth, {{u"", 0.5f}, {u"ب", 0.5f}});
+  testkit::ExpectReadings(tooth->Final, {{u"", 0.5f}, {u"ب", 0.5f}});
 }
 
 }  // namespace
