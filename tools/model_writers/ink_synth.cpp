@@ -387,6 +387,14 @@ bool SynthesizeWord(const LetterTemplates& templates, std::u16string_view word, 
     bool any = false;
     for (const Pt& p : path.P)
       if (p.y <= 2 && (!any || p.x < baselineLeft)) baselineLeft = p.x, any = true;
+    // An alef written as a stroke of its own stands on the line as much as
+    // the body does: the next piece starts beside it, not under it.
+    for (const PlacedMarkPath& m : pieceMarks) {
+      if (m.Name != "alefstroke") continue;
+      for (const auto& t : m.Traces)
+        for (const Pt& p : t)
+          if (p.y <= 2 && (!any || p.x < baselineLeft)) baselineLeft = p.x, any = true;
+    }
     if (!any) baselineLeft = path.P.back().x;
     pieceRight = baselineLeft - (hand.PieceGap + std::abs(r.Normal(1.5))) / hand.Scale;
     // Marks go right to left, as a writer dots a piece after drawing it; the

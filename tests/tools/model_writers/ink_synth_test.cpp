@@ -175,6 +175,34 @@ TEST(InkSynth, APieceIsSetBesideTheTailBeforeItNotOnIt) {
   }
 }
 
+TEST(InkSynth, AnAlefWrittenOnItsOwnKeepsTheNextPieceBesideIt) {
+  // A lam-alef may be written as the lam's tail and then the alef as a
+  // stroke of its own; the next piece starts left of that alef, as it does
+  // left of an alef drawn in one with the lam.
+  for (const char16_t* word : {u"لاب", u"سلان", u"ملاد"}) {
+    int strokes = 0;
+    double nearest = 100;
+    for (uint64_t seed = 1; seed <= 80; ++seed) {
+      SynthWord out;
+      std::string error;
+      ASSERT_TRUE(SynthesizeWord(DefaultTemplates(), word, seed, &out, &error)) << error;
+      const SynthTrace* alef = nullptr;
+      const SynthTrace* next = nullptr;
+      for (const SynthTrace& t : out.Traces) {
+        if (t.IsMark && t.MarkName == "alefstroke") alef = &t;
+        if (!t.IsMark && t.Piece == 1) next = &t;
+      }
+      ASSERT_NE(next, nullptr);
+      if (alef == nullptr) continue;
+      ++strokes;
+      for (const CPoint& a : alef->Points)
+        for (const CPoint& b : next->Points) nearest = std::min(nearest, std::hypot(a.x - b.x, a.y - b.y));
+    }
+    EXPECT_GT(strokes, 5) << platform::Utf16ToUtf8(word);
+    EXPECT_GE(nearest, 1.5) << platform::Utf16ToUtf8(word);
+  }
+}
+
 TEST(InkSynth, EveryLetterInEveryFormItTakes) {
   // Each letter at the start, in the middle and at the end of a word, and
   // alone: a missing template fails here rather than in a model build.
