@@ -385,15 +385,16 @@ bool SynthesizeWord(const LetterTemplates& templates, std::u16string_view word, 
     }
     double baselineLeft = 0;
     bool any = false;
-    for (const Pt& p : path.P)
+    auto reachLeft = [&](const Pt& p) {
       if (p.y <= 2 && (!any || p.x < baselineLeft)) baselineLeft = p.x, any = true;
+    };
+    for (const Pt& p : path.P) reachLeft(p);
     // An alef written as a stroke of its own stands on the line as much as
     // the body does: the next piece starts beside it, not under it.
     for (const PlacedMarkPath& m : pieceMarks) {
       if (m.Name != "alefstroke") continue;
       for (const auto& t : m.Traces)
-        for (const Pt& p : t)
-          if (p.y <= 2 && (!any || p.x < baselineLeft)) baselineLeft = p.x, any = true;
+        for (const Pt& p : t) reachLeft(p);
     }
     if (!any) baselineLeft = path.P.back().x;
     pieceRight = baselineLeft - (hand.PieceGap + std::abs(r.Normal(1.5))) / hand.Scale;
