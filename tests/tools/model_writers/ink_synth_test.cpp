@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,14 @@ const LetterTemplates& DefaultTemplates() {
     return t;
   }();
   return *templates;
+}
+
+// The smallest distance between a point of one trace and a point of the other.
+double Nearest(const SynthTrace& one, const SynthTrace& other) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const CPoint& a : one.Points)
+    for (const CPoint& b : other.Points) nearest = std::min(nearest, std::hypot(a.x - b.x, a.y - b.y));
+  return nearest;
 }
 
 std::string Ink(std::u16string_view word, uint64_t seed) {
@@ -168,8 +177,7 @@ TEST(InkSynth, APieceIsSetBesideTheTailBeforeItNotOnIt) {
       for (const SynthTrace& t : out.Traces)
         if (!t.IsMark) bodies.push_back(&t);
       ASSERT_EQ(bodies.size(), 2u);
-      for (const CPoint& a : bodies[0]->Points)
-        for (const CPoint& b : bodies[1]->Points) nearest = std::min(nearest, std::hypot(a.x - b.x, a.y - b.y));
+      nearest = std::min(nearest, Nearest(*bodies[0], *bodies[1]));
     }
     EXPECT_GE(nearest, 1.5) << platform::Utf16ToUtf8(word);
   }
@@ -195,8 +203,7 @@ TEST(InkSynth, AnAlefWrittenOnItsOwnKeepsTheNextPieceBesideIt) {
       ASSERT_NE(next, nullptr);
       if (alef == nullptr) continue;
       ++strokes;
-      for (const CPoint& a : alef->Points)
-        for (const CPoint& b : next->Points) nearest = std::min(nearest, std::hypot(a.x - b.x, a.y - b.y));
+      nearest = std::min(nearest, Nearest(*alef, *next));
     }
     EXPECT_GT(strokes, 5) << platform::Utf16ToUtf8(word);
     EXPECT_GE(nearest, 1.5) << platform::Utf16ToUtf8(word);
