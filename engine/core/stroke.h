@@ -514,6 +514,9 @@ class CStroke {
   // The x where the shape after shape i begins (a decided tooth or a flat
   // seen is passed over); the last point's x when there is none.
   int NextShapeBoundaryX(int i, int dotLeft);
+  // The shape that NextShapeBoundaryX measures: the one after shape i, past
+  // a decided tooth or a flat seen; null when none follows.
+  CShapeBase* BoundingShapeAfter(int i);
   int FirstBoundaryX(const MarkList& marks, int x);
   // The lowest point (first of equal) between the end of shape s - 1 and
   // point i; -1 without that shape.

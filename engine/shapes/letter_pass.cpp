@@ -151,7 +151,18 @@ void CStroke::AddZigzagReading(int i, const MarkList& marks) {
   shape->RefX = HalfSum(g, h);
   shape->RefY = MaxYFirst(e, t, 0);
   if (MarksOpen == 0) return;
-  CDiacretic* mark = FindDiacriticOver(marks, g, h);
+  // With no shape after it, the search reaches the trace's last point; a
+  // final hah's bowl swings back right of the run's end, so that bound lies
+  // right of the run and the range would hold nothing: a final jeem's or
+  // khah's dot would never be read. The mark is then looked for over the
+  // whole bowl, from its leftmost point to its rightmost.
+  int left = h;
+  int right = g;
+  if (h > g && BoundingShapeAfter(i) == nullptr) {
+    left = MinXFirst(e, n - 1, 0);
+    right = MaxXFirst(e, n - 1, 0);
+  }
+  CDiacretic* mark = FindDiacriticOver(marks, right, left);
   const int markAbove = mark != nullptr && IsDiacriticAbove(shape->RefY, mark) ? 1 : 0;
   const int meemEnd = meemEndCandidate != 0 && MeemOrEinEnd(next) == kMeem ? 1 : 0;
   zigzag->AddCandidates(*this, mark, markAbove, meemEnd);

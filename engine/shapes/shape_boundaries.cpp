@@ -14,6 +14,15 @@
 
 namespace sirwand {
 
+CShapeBase* CStroke::BoundingShapeAfter(int i) {
+  CShapeBase* p = GetShape(i + 1);
+  if (p != nullptr) {
+    const CNabra* tooth = p->As<CNabra>();
+    if (p->Is<CFlatSeen>() || (tooth != nullptr && tooth->Decided != 0)) p = GetShape(i + 2);
+  }
+  return p;
+}
+
 int CStroke::NextShapeBoundaryX(int i, int dotLeft) {
   const int n = PointCount();
   if (n == 0) return 0;
@@ -21,11 +30,7 @@ int CStroke::NextShapeBoundaryX(int i, int dotLeft) {
   // A shape index computed from a broken shape falls back to the trace's end.
   auto xAt = [&](int index) { return ValidIndex(index) ? At(index).x : lastX; };
 
-  CShapeBase* p = GetShape(i + 1);
-  if (p != nullptr) {
-    const CNabra* tooth = p->As<CNabra>();
-    if (p->Is<CFlatSeen>() || (tooth != nullptr && tooth->Decided != 0)) p = GetShape(i + 2);
-  }
+  const CShapeBase* p = BoundingShapeAfter(i);
   if (p == nullptr) return lastX;
 
   if (const CNabra* tooth = p->As<CNabra>()) return xAt(tooth->Tip);
