@@ -52,7 +52,9 @@ TEST_P(FinalHahMarkTest, TheDotOfTheLastLetterIsRead) {
   trace->AddZigzagReading(0, marks);
   ASSERT_FALSE(zigzag->Final.Empty());
   EXPECT_EQ(zigzag->Final.Texts[0], std::u16string(1, c.Letter));
-  if (c.MarkX != 0) EXPECT_EQ(marks.front()->Used, 1);
+  if (c.MarkX != 0) {
+    EXPECT_EQ(marks.front()->Used, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
