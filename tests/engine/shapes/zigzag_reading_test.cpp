@@ -37,6 +37,7 @@ struct FinalHahCase {
   bool BackRight;
   int MarkX, MarkY;  // MarkX 0: no mark
   char16_t Letter;
+  bool Taken = true;  // the mark goes to the hah
 };
 
 class FinalHahMarkTest : public testing::TestWithParam<FinalHahCase> {};
@@ -53,7 +54,7 @@ TEST_P(FinalHahMarkTest, TheDotOfTheLastLetterIsRead) {
   ASSERT_FALSE(zigzag->Final.Empty());
   EXPECT_EQ(zigzag->Final.Texts[0], std::u16string(1, c.Letter));
   if (c.MarkX != 0) {
-    EXPECT_EQ(marks.front()->Used, 1);
+    EXPECT_EQ(marks.front()->Used, c.Taken ? 1 : 0);
   }
 }
 
@@ -68,21 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         FinalHahCase{"hah, no mark", true, 0, 0, u'ح'},
         // A tail ending down at the left is searched as it always was.
         FinalHahCase{"jeem, tail ending left", false, 90, 66, u'ج'},
-        FinalHahCase{"khah, tail ending left", false, 96, 30, u'خ'}));
-
-// A dot beyond the bowl's right end belongs to a letter before: the hah
-// stays bare and the mark stays free.
-TEST(FinalHahMarkTest, ADotRightOfTheBowlIsLeftFree) {
-  auto trace = testkit::MakeStroke(FinalHah(true));
-  trace->MarksOpen = 1;
-  CZigzag* zigzag = AddShape(trace->MiddleShapes, testkit::MakeZigzag(2, 3));
-  MarkList marks;
-  marks.push_back(MakeMark({{124, 29}, {126, 31}}, u"."));
-  trace->AddZigzagReading(0, marks);
-  ASSERT_FALSE(zigzag->Final.Empty());
-  EXPECT_EQ(zigzag->Final.Texts[0], u"ح");
-  EXPECT_EQ(marks.front()->Used, 0);
-}
+        FinalHahCase{"khah, tail ending left", false, 96, 30, u'خ'},
+        // A dot beyond the bowl's right end belongs to a letter before: the
+        // hah stays bare and the mark stays free.
+        FinalHahCase{"dot right of the bowl", true, 125, 30, u'ح', false}));
 
 }  // namespace
 }  // namespace sirwand
