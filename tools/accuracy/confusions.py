@@ -18,7 +18,9 @@ def read(paths):
                     continue
                 m = _LINE.match(line) if inside else None
                 if m:
-                    yield int(m.group(1)), m.group(2), m.group(3).strip()
+                    read_as = m.group(3).strip()
+                    # the eval prints an empty reading as "(nothing)": every letter lost
+                    yield int(m.group(1)), m.group(2), '' if read_as == '(nothing)' else read_as
 
 
 def align(written, read_as):
