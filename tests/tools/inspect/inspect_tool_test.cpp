@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/feature_vector.h"
 #include "tests/support/tool_run.h"
 #include "tools/model_writers/shape_table_writer.h"
@@ -143,7 +145,10 @@ class InspectShapesTest : public ::testing::Test {
     end.Add(u"BEH_E", {sirwand::CFeatureVector(0, 0, {u"sp3", u"sp6"})});
     ASSERT_TRUE(end.Save(device / "Windows" / "VlmrRcgnEnd.arc"));
   }
-  static std::filesystem::path Device() { return TempDir() + "/shapes-device"; }
+  // One folder per test process: ctest runs the two tests of this suite as
+  // processes side by side, and one rewriting the tables while the other's
+  // tool reads them left that tool with a start table cut short.
+  static std::filesystem::path Device() { return TempDir() + "/shapes-device-" + std::to_string(::getpid()); }
 
   // A beh start, a tooth and a noon-like end; a dot under the tooth; an
   // alef left of the piece; a line below.
