@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,10 @@ class InspectShapesTest : public ::testing::Test {
     sirwand::model_writers::ShapeTableWriter end;
     end.Add(u"BEH_E", {sirwand::CFeatureVector(0, 0, {u"sp3", u"sp6"})});
     ASSERT_TRUE(end.Save(device / "Windows" / "VlmrRcgnEnd.arc"));
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Device(), ignored);
   }
   // One folder per test process: ctest runs the two tests of this suite as
   // processes side by side, and one rewriting the tables while the other's
