@@ -24,3 +24,4 @@ for q in best middle fast; do
   done
   echo "$q $ok of $n"
 done
+echo "writings and readings in $o"
